@@ -91,6 +91,7 @@ struct DosWindowStart {
     std::string target;       // the command (COMMAND) or the DOS path of the file
     std::string tail;         // arguments, as typed
     std::string dosDirectory;  // the current drive and directory, "C:\path"
+    std::string title;         // window title (from a PIF), empty for the default
     // Every mapped drive: its letter, host root and current directory in DOS form.
     struct Drive {
         char letter;

@@ -1,0 +1,81 @@
+// The DOS drive layer inside the platform: which host directory each drive letter stands
+// for, each drive's current directory, and how DOS names find host files. The DOS services
+// of win16.h, the program starter, the directory lists and vinto-dos are built on it.
+#ifndef VINTO_PLATFORM_DOS_LAYER_H
+#define VINTO_PLATFORM_DOS_LAYER_H
+
+#include <string>
+#include <vector>
+
+namespace dos {
+
+constexpr int DRIVE_COUNT = 26;  // A to Z
+
+// ---- Drives ------------------------------------------------------------------------
+// Back to the start-up map: C: stands for "/" (or what VINTO_DRIVES says, as
+// "C=/;D=/home/ann"), current drive C:, whose current directory is the host's working
+// directory when a drive holds it, else the root.
+void ResetDrives();
+// Maps a drive (0 = A) to a host directory, its current directory at its root. An empty
+// root unmaps it. Returns false for a bad drive number.
+bool MapDrive(int drive, const std::string& hostRoot);
+bool IsDriveMapped(int drive);
+std::string DriveRoot(int drive);        // host directory, no trailing slash but for "/"
+std::string DriveCurrentDir(int drive);  // DOS form without the drive: "\" or "\home\Ann"
+int CurrentDrive();                      // 0 = A
+// The number of drive letters DOS reports: at least 5, and up to the last mapped drive.
+int DriveLetterCount();
+
+// ---- Names -------------------------------------------------------------------------
+struct Resolved {
+    bool ok = false;          // the path is well formed and its drive is mapped
+    int drive = 0;            // 0 = A
+    std::string dosPath;      // full DOS path, host spelling of the existing parts:
+                              // "C:\home\Ann\notes.txt"; the root is "C:\"
+    std::string hostPath;     // the host path it stands for
+    bool exists = false;      // the host path exists (file or directory)
+    bool isDirectory = false;
+};
+
+// Resolves a DOS path ("C:\home\ANN\Notes", "..", "\", "d:file", "sub\x.txt") against the
+// current drive and the drives' current directories. Components that exist match host
+// names case-insensitively, an exact match first; the rest keep the typed spelling. Never
+// leaves the drive's root ("\.." stays at the root).
+Resolved Resolve(const std::string& dosPath);
+
+// Like Resolve, but only an existing entry counts. With exeAlias, "NAME.exe" also finds an
+// executable host file "NAME", so that the launcher's ".exe" search finds host programs.
+bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out);
+
+// The DOS path of a host path, through the drive whose root holds it most closely;
+// empty when no drive holds it.
+std::string HostToDos(const std::string& hostPath);
+
+// The host directory of the current drive and directory.
+std::string CurrentHostDir();
+
+// The Windows directory, created when missing: $XDG_CONFIG_HOME/vinto, or
+// ~/.config/vinto. Host form and DOS form (without a trailing backslash).
+std::string WindowsDirectoryHost();
+std::string WindowsDirectoryDos();
+
+// ---- Wildcards ---------------------------------------------------------------------
+// DOS matching on long host names, case ignored: "*" and "?" as DOS matches them per name
+// and extension part, "*.*" matches every name.
+bool MatchWildcard(const std::string& pattern, const std::string& name);
+
+// ---- Directory entries ---------------------------------------------------------------
+struct Entry {
+    std::string name;  // host spelling
+    bool isDirectory = false;
+    bool hidden = false;  // dot-names
+    bool executable = false;
+    long long size = 0;
+    long long modified = 0;  // seconds since the epoch
+};
+// Reads a host directory; false when it cannot be read. "." and ".." are not included.
+bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
+
+}  // namespace dos
+
+#endif
