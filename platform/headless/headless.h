@@ -38,8 +38,9 @@ bool ScriptEmpty();
 // ---- Settings of the simulated machine ---------------------------------------------
 void SetTasks(UINT count);
 void SetWallClock(int year, int month, int day, int hour, int minute, int second);
-// Whether StartProgram really starts the host program (for benchmarks); off by default.
-void SetSpawnForReal(bool on);
+// Who really starts host programs (a benchmark passes platform::SpawnDetached); by default
+// nobody: StartProgram only records.
+void SetSpawner(std::function<UINT(const platform::ProgramStart&)> spawner);
 // What StartProgram and StartDosWindow answer (33 by default).
 void SetStartResult(UINT result);
 // Called when a modal loop waits for input the script does not provide. The default
