@@ -1,1 +1,479 @@
-// FIXME: not written yet.
+// The dialog manager: dialogs built from the program's templates, modal loops, the keyboard
+// interface of dialogs (Tab, arrows, Enter, Esc, mnemonics) and the dialog item services.
+#include "platform/core.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/resource.h"
+
+namespace platform {
+
+namespace {
+
+const ResourceTable* resources = nullptr;
+
+bool IsPushButton(const Window& window) {
+    if (window.className != "BUTTON") return false;
+    const DWORD type = window.style & 0x0F;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool CanTakeFocus(HWND handle) {
+    Window* window = Find(handle);
+    return window && IsReallyVisible(handle) && IsReallyEnabled(handle) && window->className != "STATIC";
+}
+
+// The next (or previous) control with a tab stop after `from`, wrapping round.
+HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
+    Window* window = Find(dialog);
+    if (!window || window->children.empty()) return 0;
+    const std::vector<HWND>& children = window->children;
+    const int count = static_cast<int>(children.size());
+    int start = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[static_cast<size_t>(i)] == from) start = i;
+    }
+    if (start < 0) start = backwards ? 0 : count - 1;
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((start + (backwards ? -step : step)) % count + count) % count;
+        const HWND candidate = children[static_cast<size_t>(i)];
+        Window* control = Find(candidate);
+        if (control && (control->style & WS_TABSTOP) && CanTakeFocus(candidate)) return candidate;
+    }
+    return 0;
+}
+
+HWND FirstTabStop(HWND dialog) {
+    Window* window = Find(dialog);
+    if (!window) return 0;
+    for (HWND child : window->children) {
+        Window* control = Find(child);
+        if (control && (control->style & WS_TABSTOP) && CanTakeFocus(child)) return child;
+    }
+    return 0;
+}
+
+// The next or previous control of the focused control's group, wrapping within the group.
+HWND NextInGroup(HWND dialog, HWND from, bool backwards) {
+    Window* window = Find(dialog);
+    if (!window) return 0;
+    const std::vector<HWND>& children = window->children;
+    const int count = static_cast<int>(children.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[static_cast<size_t>(i)] == from) at = i;
+    }
+    if (at < 0) return 0;
+    auto startsGroup = [&](int i) {
+        Window* control = Find(children[static_cast<size_t>(i)]);
+        return i == 0 || (control && (control->style & WS_GROUP));
+    };
+    int first = at;
+    while (!startsGroup(first)) --first;
+    int last = at;
+    while (last + 1 < count && !startsGroup(last + 1)) ++last;
+    const int size = last - first + 1;
+    for (int step = 1; step < size; ++step) {
+        const int offset = ((at - first + (backwards ? -step : step)) % size + size) % size;
+        const HWND candidate = children[static_cast<size_t>(first + offset)];
+        if (CanTakeFocus(candidate)) return candidate;
+    }
+    return 0;
+}
+
+void FocusControl(HWND control) {
+    SetFocus(control);
+    const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
+
+void Press(HWND dialog, HWND control) {
+    Window* window = Find(control);
+    if (!window) return;
+    if (!IsReallyEnabled(control)) {
+        MessageBeep(0);
+        return;
+    }
+    const DWORD type = window->style & 0x0F;
+    if (window->className == "BUTTON" && type == BS_AUTOCHECKBOX) {
+        SendMessage(control, BM_SETCHECK, window->button.check ? 0 : 1, 0);
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(window->id), MAKELONG(control, BN_CLICKED));
+}
+
+// Carries out the control whose mnemonic is `ch`; false when none has it.
+bool DoMnemonic(HWND dialog, char ch) {
+    Window* window = Find(dialog);
+    if (!window || ch == 0) return false;
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::vector<HWND> children = window->children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Window* control = Find(children[i]);
+        if (!control || !IsReallyVisible(children[i]) || (control->style & SS_NOPREFIX && control->className == "STATIC")) {
+            continue;
+        }
+        if (Mnemonic(control->text) != wanted) continue;
+        if (control->className == "STATIC") {
+            // A label hands the focus to the control that follows it.
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                if (CanTakeFocus(children[j])) {
+                    FocusControl(children[j]);
+                    break;
+                }
+            }
+            return true;
+        }
+        if (control->className == "BUTTON") {
+            if (!IsPushButton(*control)) SetFocus(children[i]);
+            Press(dialog, children[i]);
+            return true;
+        }
+        FocusControl(children[i]);
+        return true;
+    }
+    return false;
+}
+
+INT DefaultId(HWND dialog) {
+    const LRESULT answer = SendMessage(dialog, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? static_cast<INT>(LOWORD(answer)) : IDOK;
+}
+
+LRESULT DefaultDialogProcessing(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = Find(hDlg);
+    if (!window) return 0;
+    switch (message) {
+    case DM_GETDEFID:
+        for (HWND child : window->children) {
+            Window* control = Find(child);
+            if (control && control->className == "BUTTON" && (control->style & 0x0F) == BS_DEFPUSHBUTTON) {
+                return MAKELONG(control->id, DC_HASDEFID);
+            }
+        }
+        return 0;
+    case DM_SETDEFID:
+        for (HWND child : window->children) {
+            Window* control = Find(child);
+            if (!control || !IsPushButton(*control)) continue;
+            const bool isDefault = control->id == static_cast<INT>(wParam);
+            control->style = (control->style & ~0x0FUL) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            Invalidate(child, false);
+        }
+        return TRUE;
+    case WM_CLOSE: {
+        const HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+        if (cancel && !IsReallyEnabled(cancel)) {
+            MessageBeep(0);
+            return 0;
+        }
+        PostMessage(hDlg, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (wParam != 0) {
+            HWND target = window->lastFocus;
+            if (!target || !IsDescendant(hDlg, target) || !CanTakeFocus(target)) target = FirstTabStop(hDlg);
+            if (target) SetFocus(target);
+        }
+        return 0;
+    case WM_SETFOCUS: {
+        HWND target = FirstTabStop(hDlg);
+        if (target) SetFocus(target);
+        return 0;
+    }
+    case WM_NEXTDLGCTL: {
+        const HWND target = LOWORD(lParam) ? static_cast<HWND>(wParam) : NextTabStop(hDlg, GetFocus(), wParam != 0);
+        if (target) FocusControl(target);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProc(hDlg, message, wParam, lParam);
+    }
+}
+
+RECT PixelsOf(INT x, INT y, INT cx, INT cy) {
+    RECT rect = {static_cast<INT>(x * DIALOG_BASE_X / 4), static_cast<INT>(y * DIALOG_BASE_Y / 8),
+                 static_cast<INT>(cx * DIALOG_BASE_X / 4), static_cast<INT>(cy * DIALOG_BASE_Y / 8)};
+    return rect;  // left, top, width, height
+}
+
+HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
+    const DialogTemplate* dialog = FindDialogTemplate(name);
+    if (!dialog) return 0;
+    RECT place = PixelsOf(dialog->x, dialog->y, dialog->cx, dialog->cy);
+    POINT corner = {place.left, place.top};
+    if (owner && !(dialog->style & DS_ABSALIGN) && Find(owner)) ClientToScreen(owner, &corner);
+    RECT insets;
+    NonClientSize(dialog->style, true, &insets);
+
+    CreateParams params;
+    params.className = "#32770";
+    params.text = dialog->caption;
+    params.style = dialog->style & ~WS_VISIBLE;
+    params.x = static_cast<INT>(corner.x + insets.left);
+    params.y = static_cast<INT>(corner.y + insets.top);
+    params.width = place.right;
+    params.height = place.bottom;
+    params.owner = owner;
+    params.proc = DialogWindowProc;
+    const HWND hDlg = CreateWindowInternal(params);
+    Window* window = Find(hDlg);
+    if (!window) return 0;
+    window->dialogProc = proc;
+
+    for (INT i = 0; i < dialog->itemCount; ++i) {
+        const DialogItemTemplate& item = dialog->items[i];
+        RECT box = PixelsOf(item.x, item.y, item.cx, item.cy);
+        CreateParams control;
+        control.className = item.className;
+        control.text = item.text;
+        control.style = item.style | WS_CHILD;
+        control.x = box.left;
+        control.y = box.top;
+        control.width = box.right;
+        control.height = box.bottom;
+        control.parent = hDlg;
+        control.id = item.id;
+        if (!CreateWindowInternal(control)) {
+            DestroyWindow(hDlg);
+            return 0;
+        }
+    }
+
+    const HWND first = FirstTabStop(hDlg);
+    const LRESULT focusFirst = Deliver(hDlg, WM_INITDIALOG, first, 0, Delivery::SENT);
+    window = Find(hDlg);
+    if (!window) return 0;
+    if (focusFirst && first && Find(first)) window->lastFocus = first;
+    if ((dialog->style & WS_VISIBLE) && !window->ended) ShowWindow(hDlg, SW_SHOWNORMAL);
+    return hDlg;
+}
+
+}  // namespace
+
+LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = Find(hDlg);
+    if (!window) return 0;
+    if (window->dialogProc) {
+        const BOOL handled = window->dialogProc(hDlg, message, wParam, lParam);
+        if (handled || message == WM_INITDIALOG) return handled;
+    }
+    return DefaultDialogProcessing(hDlg, message, wParam, lParam);
+}
+
+INT RunModalLoop(HWND dialog) {
+    ++ModalDepth();
+    MSG msg;
+    INT result = 0;
+    for (;;) {
+        Window* window = Find(dialog);
+        if (!window) break;
+        if (window->ended) {
+            result = window->endResult;
+            break;
+        }
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            // The quit message ends this loop and goes on to the loops outside it.
+            if (!Aborting()) PostQuitMessage(static_cast<INT>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessage(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    --ModalDepth();
+    return result;
+}
+
+HWND DialogOf(HWND control) {
+    Window* window = Find(control);
+    while (window && window->className != "#32770") window = Find(window->parent);
+    return window ? window->handle : 0;
+}
+
+void ResetDialogs() {}
+
+void RegisterResources(const ResourceTable* table) { resources = table; }
+const ResourceTable* Resources() { return resources; }
+
+const DialogTemplate* FindDialogTemplate(const char* name) {
+    if (!resources || !name) return nullptr;
+    for (INT i = 0; i < resources->dialogCount; ++i) {
+        if (lstrcmpi(resources->dialogs[i]->name, name) == 0) return resources->dialogs[i];
+    }
+    return nullptr;
+}
+
+const IconResource* FindIcon(const char* name) {
+    if (!resources || !name) return nullptr;
+    for (INT i = 0; i < resources->iconCount; ++i) {
+        if (lstrcmpi(resources->icons[i]->name, name) == 0) return resources->icons[i];
+    }
+    return nullptr;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HWND CreateDialog(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc) {
+    return BuildDialog(lpTemplateName, hWndParent, lpDialogFunc);
+}
+
+INT DialogBox(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc) {
+    if (Aborting()) return -1;
+    const HWND previousActive = ActiveWindow();
+    const HWND hDlg = BuildDialog(lpTemplateName, hWndParent, lpDialogFunc);
+    if (!hDlg) return -1;
+    Window* window = Find(hDlg);
+    window->modal = true;
+    const bool ownerWasEnabled = hWndParent && IsWindowEnabled(hWndParent);
+    if (ownerWasEnabled) EnableWindow(hWndParent, FALSE);
+    if (!window->ended) ShowWindow(hDlg, SW_SHOWNORMAL);
+    const INT result = RunModalLoop(hDlg);
+    if (ownerWasEnabled && Find(hWndParent)) EnableWindow(hWndParent, TRUE);
+    // Hand the activation back before the dialog goes, so the focus returns where it was.
+    const HWND back = Find(hWndParent) ? hWndParent : previousActive;
+    if (Find(back)) Activate(back);
+    DestroyWindow(hDlg);
+    return result;
+}
+
+void EndDialog(HWND hDlg, INT nResult) {
+    Window* window = Find(hDlg);
+    if (!window) return;
+    window->ended = true;
+    window->endResult = nResult;
+}
+
+BOOL IsDialogMessage(HWND hDlg, MSG* lpMsg) {
+    if (!lpMsg || !Find(hDlg)) return FALSE;
+    if (lpMsg->hwnd != hDlg && !IsDescendant(hDlg, lpMsg->hwnd)) return FALSE;
+    const HWND focus = GetFocus();
+    switch (lpMsg->message) {
+    case WM_KEYDOWN: {
+        const LRESULT code = SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, 0);
+        if (code & DLGC_WANTALLKEYS) break;
+        switch (lpMsg->wParam) {
+        case VK_TAB:
+            if (code & DLGC_WANTTAB) break;
+            if (HWND next = NextTabStop(hDlg, focus, (KeyModifiers() & MOD_SHIFT) != 0)) FocusControl(next);
+            return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (code & DLGC_WANTARROWS) break;
+            if (HWND next = NextInGroup(hDlg, focus, lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP)) {
+                FocusControl(next);
+            }
+            return TRUE;
+        case VK_RETURN: {
+            Window* focused = Find(focus);
+            HWND button = 0;
+            if (focused && IsPushButton(*focused) && IsDescendant(hDlg, focus)) {
+                button = focus;
+            } else {
+                button = GetDlgItem(hDlg, DefaultId(hDlg));
+            }
+            if (button) {
+                Press(hDlg, button);
+            } else {
+                SendMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(DefaultId(hDlg)), 0);
+            }
+            return TRUE;
+        }
+        case VK_ESCAPE: {
+            const HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+            if (cancel && !IsReallyEnabled(cancel)) {
+                MessageBeep(0);
+                return TRUE;
+            }
+            SendMessage(hDlg, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+            return TRUE;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    case WM_CHAR: {
+        const LRESULT code = SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, 0);
+        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
+        if (lpMsg->wParam == '\r' || lpMsg->wParam == 27 || lpMsg->wParam == '\t') return TRUE;
+        if (DoMnemonic(hDlg, static_cast<char>(lpMsg->wParam))) return TRUE;
+        break;
+    }
+    case WM_SYSCHAR:
+        if (DoMnemonic(hDlg, static_cast<char>(lpMsg->wParam))) return TRUE;
+        break;
+    default:
+        break;
+    }
+    TranslateMessage(lpMsg);
+    DispatchMessage(lpMsg);
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND hDlg, INT nIDDlgItem) {
+    Window* window = Find(hDlg);
+    if (!window) return 0;
+    for (HWND child : window->children) {
+        Window* control = Find(child);
+        if (control && control->id == nIDDlgItem) return child;
+    }
+    return 0;
+}
+
+INT GetDlgCtrlID(HWND hWnd) {
+    Window* window = Find(hWnd);
+    return window ? window->id : 0;
+}
+
+INT GetDlgItemText(HWND hDlg, INT nIDDlgItem, LPSTR lpString, INT nMaxCount) {
+    const HWND control = GetDlgItem(hDlg, nIDDlgItem);
+    if (!control) {
+        if (lpString && nMaxCount > 0) lpString[0] = '\0';
+        return 0;
+    }
+    return GetWindowText(control, lpString, nMaxCount);
+}
+
+void SetDlgItemText(HWND hDlg, INT nIDDlgItem, LPCSTR lpString) {
+    const HWND control = GetDlgItem(hDlg, nIDDlgItem);
+    if (control) SetWindowText(control, lpString);
+}
+
+LRESULT SendDlgItemMessage(HWND hDlg, INT nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    const HWND control = GetDlgItem(hDlg, nIDDlgItem);
+    return control ? SendMessage(control, Msg, wParam, lParam) : 0;
+}
+
+void CheckDlgButton(HWND hDlg, INT nIDButton, UINT uCheck) {
+    SendDlgItemMessage(hDlg, nIDButton, BM_SETCHECK, uCheck, 0);
+}
+
+UINT IsDlgButtonChecked(HWND hDlg, INT nIDButton) {
+    return static_cast<UINT>(SendDlgItemMessage(hDlg, nIDButton, BM_GETCHECK, 0, 0));
+}
+
+FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }
+void FreeProcInstance(FARPROC) {}
+
+LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    return DefaultDialogProcessing(hDlg, Msg, wParam, lParam);
+}
+
+void MapDialogRect(HWND, RECT* lpRect) {
+    if (!lpRect) return;
+    lpRect->left = static_cast<INT>(lpRect->left * DIALOG_BASE_X / 4);
+    lpRect->right = static_cast<INT>(lpRect->right * DIALOG_BASE_X / 4);
+    lpRect->top = static_cast<INT>(lpRect->top * DIALOG_BASE_Y / 8);
+    lpRect->bottom = static_cast<INT>(lpRect->bottom * DIALOG_BASE_Y / 8);
+}
+
+LONG GetDialogBaseUnits(void) { return MAKELONG(DIALOG_BASE_X, DIALOG_BASE_Y); }

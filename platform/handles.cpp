@@ -1,1 +1,94 @@
-// FIXME: not written yet.
+// The handle table of the window core: 16-bit handles for windows, the stacking order of
+// the top-level windows, and the far pointers that carry addresses in 32-bit LPARAMs.
+#include "platform/core.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+constexpr WORD FIRST_HANDLE = 0x0100;
+constexpr size_t FAR_POINTER_SLOTS = 4096;
+constexpr LPARAM FAR_POINTER_BASE = 0x10000000;
+
+std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+std::vector<HWND> zOrder;  // top-level windows, bottom first
+WORD nextHandle = FIRST_HANDLE;
+
+const void* farPointers[FAR_POINTER_SLOTS];
+size_t nextFarPointer = 0;
+
+}  // namespace
+
+Window* Find(HWND window) {
+    if (window == 0) return nullptr;
+    auto found = windows.find(window);
+    return found == windows.end() ? nullptr : found->second.get();
+}
+
+Window* NewWindow() {
+    // Handles are even and never 0 or the special values, as Windows' are; a freed handle
+    // is not reused until the whole range has gone round.
+    do {
+        nextHandle = static_cast<WORD>(nextHandle + 2);
+        if (nextHandle < FIRST_HANDLE || nextHandle >= 0xFF00) nextHandle = FIRST_HANDLE;
+    } while (windows.count(nextHandle));
+    auto window = std::make_unique<Window>();
+    window->handle = nextHandle;
+    Window* raw = window.get();
+    windows[nextHandle] = std::move(window);
+    return raw;
+}
+
+void FreeWindow(HWND window) {
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), window), zOrder.end());
+    windows.erase(window);
+}
+
+std::vector<HWND> TopLevelWindows() { return zOrder; }
+
+void BringToTop(HWND window) {
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), window), zOrder.end());
+    // Topmost windows stay above the others.
+    Window* moved = Find(window);
+    if (!moved) return;
+    auto position = zOrder.end();
+    if (!moved->topmost) {
+        position = std::find_if(zOrder.begin(), zOrder.end(), [](HWND other) {
+            Window* w = Find(other);
+            return w && w->topmost;
+        });
+    }
+    zOrder.insert(position, window);
+}
+
+void ResetWindows() {
+    windows.clear();
+    zOrder.clear();
+    nextHandle = FIRST_HANDLE;
+}
+
+}  // namespace platform
+
+LPARAM MakeFarPointer(const void* pointer) {
+    using namespace platform;
+    if (!pointer) return 0;
+    for (size_t i = 0; i < FAR_POINTER_SLOTS; ++i) {
+        if (farPointers[i] == pointer) return FAR_POINTER_BASE + static_cast<LPARAM>(i);
+    }
+    const size_t slot = nextFarPointer;
+    nextFarPointer = (nextFarPointer + 1) % FAR_POINTER_SLOTS;
+    farPointers[slot] = pointer;
+    return FAR_POINTER_BASE + static_cast<LPARAM>(slot);
+}
+
+void* FarPointerTarget(LPARAM farPointer) {
+    using namespace platform;
+    if (farPointer < FAR_POINTER_BASE || farPointer >= FAR_POINTER_BASE + static_cast<LPARAM>(FAR_POINTER_SLOTS)) {
+        return nullptr;
+    }
+    return const_cast<void*>(farPointers[farPointer - FAR_POINTER_BASE]);
+}

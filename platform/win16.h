@@ -83,6 +83,12 @@ typedef LRESULT(CALLBACK* HOOKPROC)(INT code, WPARAM wParam, LPARAM lParam);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 typedef void (*FARPROC)();
 
+// A message's LPARAM holds 32 bits, too few for a host pointer. Pointers that travel in
+// messages (WM_SETTEXT, WM_GETTEXT, LB_ADDSTRING, LB_GETTEXT, ...) go as far pointers that
+// the platform hands out and resolves; each stays valid while the next 4096 are made.
+LPARAM MakeFarPointer(const void* pointer);
+void* FarPointerTarget(LPARAM farPointer);
+
 // ---------------------------------------------------------------------------------------
 // Messages
 // ---------------------------------------------------------------------------------------

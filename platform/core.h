@@ -1,0 +1,197 @@
+// Inside the window core: what the platform keeps of each window, and the procedures its
+// files share. Program code never includes this.
+#ifndef VINTO_PLATFORM_CORE_H
+#define VINTO_PLATFORM_CORE_H
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/win16.h"
+
+namespace platform {
+
+// Windows 3.1 metrics at VGA resolution.
+constexpr INT CAPTION_HEIGHT = 19;   // the caption bar below the top frame
+constexpr INT THICK_FRAME = 4;       // a sizing frame
+constexpr INT DIALOG_FRAME = 4;      // a modal dialog frame
+constexpr INT SCROLLBAR_WIDTH = 16;  // a window's own vertical scroll bar
+constexpr INT SCREEN_WIDTH = 1024;
+constexpr INT SCREEN_HEIGHT = 768;
+constexpr INT ICON_SIZE = 32;
+constexpr INT DIALOG_BASE_X = 8;     // dialog base units: one unit is 2 pixels each way
+constexpr INT DIALOG_BASE_Y = 16;
+constexpr INT LINE_HEIGHT = 16;      // one line of the system font
+
+struct ScrollBar {
+    bool present = false;
+    INT min = 0;
+    INT max = 100;
+    INT pos = 0;
+};
+
+struct TextRun {
+    INT x;
+    INT y;
+    std::string text;
+};
+
+struct EditState {
+    INT limit = 30000;
+    INT selStart = 0;  // selection anchor
+    INT selEnd = 0;    // caret
+};
+
+struct ButtonState {
+    UINT check = 0;
+    bool pushed = false;  // the mouse is down on it
+    bool isDefault = false;
+};
+
+struct ListState {
+    std::vector<std::string> items;
+    INT selection = -1;
+    INT top = 0;
+};
+
+struct Window {
+    HWND handle = 0;
+    std::string className;  // "#32770" for dialogs, "EDIT", "BUTTON", "STATIC", "LISTBOX"
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    INT id = 0;
+    HWND parent = 0;  // children: the parent; top-level windows: 0
+    HWND owner = 0;   // top-level windows: the owner, or 0
+    RECT rect = {0, 0, 0, 0};  // children: in the parent's client area; top-level: on screen
+    RECT normalRect = {0, 0, 0, 0};  // top-level: the rectangle to restore from an icon
+    std::string text;
+    bool visible = false;
+    bool enabled = true;
+    bool iconic = false;
+    bool topmost = false;
+    bool destroying = false;
+    std::vector<HWND> children;  // in creation order, which is the Tab order
+
+    // Painting
+    bool updatePending = false;
+    bool erasePending = false;
+    bool painting = false;
+    std::vector<TextRun> painted;  // what the last paint drew with TextOut
+    HICON paintedIcon = 0;
+    ScrollBar vscroll;
+
+    // Dialogs
+    DLGPROC dialogProc = nullptr;
+    bool modal = false;
+    bool ended = false;
+    INT endResult = 0;
+    HWND lastFocus = 0;  // the control that had the focus when the dialog lost it
+    bool acceptsDrops = false;
+
+    EditState edit;
+    ButtonState button;
+    ListState list;
+};
+
+// ---- Handles -----------------------------------------------------------------------
+Window* Find(HWND window);
+Window* NewWindow();  // with a fresh handle
+void FreeWindow(HWND window);
+std::vector<HWND> TopLevelWindows();  // in z order, bottom first
+void BringToTop(HWND window);
+void ResetWindows();
+
+// ---- Windows (window.cpp) ------------------------------------------------------------
+struct CreateParams {
+    const char* className = "";
+    const char* text = "";
+    DWORD style = 0;
+    INT x = 0, y = 0, width = 0, height = 0;  // pixels: a child's outer rectangle in its
+                                              // parent's client area, a top-level window's
+                                              // client rectangle on screen
+    HWND parent = 0;
+    HWND owner = 0;
+    INT id = 0;
+    WNDPROC proc = nullptr;
+};
+HWND CreateWindowInternal(const CreateParams& params);
+RECT ClientRectOf(const Window& window);        // in the window's own coordinates
+RECT ClientOnScreen(const Window& window);      // the client area in screen coordinates
+RECT WindowOnScreen(const Window& window);
+void NonClientSize(DWORD style, bool topLevel, RECT* insets);  // left, top, right, bottom
+HWND TopLevelOf(HWND window);
+bool IsDescendant(HWND ancestor, HWND window);
+bool IsReallyVisible(HWND window);  // it and all its parents visible
+bool IsReallyEnabled(HWND window);
+void SyncBackend(HWND window);      // tell the backend about a top-level window
+HWND ActiveWindow();
+void Activate(HWND window);
+void Invalidate(HWND window, bool erase);
+void SetWindowRectInternal(HWND window, RECT rect, bool sendMessages);
+void SetCaptureWindow(HWND window);
+HWND CaptureWindow();
+void ReleaseCaptureWindow();
+HWND ChildAt(HWND parent, POINT screen);  // deepest visible child under the point
+HWND WindowAt(POINT screen);              // top-level window under the point
+
+// ---- Messages (queue.cpp) -------------------------------------------------------------
+// Calls the window's procedure and records the delivery.
+LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how);
+// How deeply modal loops (dialogs, message boxes) are nested; the main loop is 0.
+int& ModalDepth();
+bool Aborting();  // a modal loop was starved: every loop is ending
+void ResetQueue();
+UINT KeyModifiers();  // MOD_* held down, from the last key seen
+// Puts a posted message whose lParam holds something only the core knows about.
+void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Timers (timers.cpp) -------------------------------------------------------------
+// The first due timer as a WM_TIMER message (its next tick rescheduled); false if none.
+bool TakeDueTimer(HWND filter, MSG* message);
+// Milliseconds until the next timer is due, or WAIT_FOREVER.
+uint32_t NextTimerDelay();
+void KillTimersOf(HWND window);
+void ResetTimers();
+void SetTimerCapacity(int count);  // tests: how many timers the system has (16)
+
+// ---- Hook (hook.cpp) -----------------------------------------------------------------
+// Offers a key message to the keyboard hooks; true when a hook swallowed it.
+bool CallKeyboardHook(INT code, WPARAM wParam, LPARAM lParam);
+bool InHook();
+void ResetHooks();
+
+// ---- Dialogs (dialog.cpp) --------------------------------------------------------------
+LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs a modal loop until the dialog ends; returns its result.
+INT RunModalLoop(HWND dialog);
+HWND DialogOf(HWND control);  // the dialog a control lies in, or 0
+void ResetDialogs();
+// Registers the program's resources (dialog templates and icons).
+struct ResourceTable;
+void RegisterResources(const ResourceTable* table);
+const ResourceTable* Resources();
+
+// ---- Controls (controls.cpp) -----------------------------------------------------------
+WNDPROC ControlProc(const std::string& className);
+// The mnemonic character of a text ("&Alarm" -> 'a'), or 0.
+char Mnemonic(const std::string& text);
+// A press or release of the mouse on a window's own vertical scroll bar (or ending a drag of
+// its thumb) becomes WM_VSCROLL; false when the point is not on a scroll bar.
+bool ScrollBarMouse(POINT screen, bool down);
+
+// ---- Painting (paint.cpp) ------------------------------------------------------------
+void ResetPaint();
+
+// ---- Dropped files (drop.cpp) ----------------------------------------------------------
+HDROP NewDrop(const std::vector<std::string>& dosNames, POINT point);
+void ResetDrops();
+
+// ---- Whole platform -------------------------------------------------------------------
+// Back to the state at start: no windows, timers, hooks, queued messages or drops.
+void ResetCore();
+// A readable dump of a window and its children, one line each: for tests and debugging.
+std::string DumpWindow(HWND window);
+
+}  // namespace platform
+
+#endif
