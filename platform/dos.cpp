@@ -1,1 +1,669 @@
-// FIXME: not written yet.
+// The DOS drives: which host directory each letter stands for, where each drive stands, how
+// DOS names find host files, and the DOS services built on that.
+#include "platform/dos_layer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/win16.h"
+
+namespace dos {
+
+namespace {
+
+struct Drive {
+    std::string root;                      // host directory; empty: not mapped
+    std::vector<std::string> currentDir;  // names below the root, host spelling
+};
+
+// The whole drive map, made on first use.
+Drive drives[DRIVE_COUNT];
+int currentDrive = 2;
+bool drivesReady = false;
+
+constexpr int MIN_DRIVE_LETTERS = 5;  // DOS reports at least A: to E:
+
+void EnsureDrives() {
+    if (!drivesReady) ResetDrives();
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+bool EndsWithFolded(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && SameFolded(text.substr(text.size() - tail.size()), tail);
+}
+
+bool ValidDrive(int drive) { return drive >= 0 && drive < DRIVE_COUNT; }
+
+std::vector<std::string> SplitNames(const std::string& path) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            if (!name.empty()) names.push_back(name);
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+std::string JoinHost(const std::string& root, const std::vector<std::string>& names) {
+    std::string path = root;
+    for (const std::string& name : names) {
+        if (path.empty() || path.back() != '/') path += '/';
+        path += name;
+    }
+    return path;
+}
+
+std::string JoinDos(int drive, const std::vector<std::string>& names) {
+    std::string path(1, static_cast<char>('A' + drive));
+    path += ":\\";
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) path += '\\';
+        path += names[i];
+    }
+    return path;
+}
+
+// An absolute host path with ".", ".." and doubled slashes taken out; empty for a relative one.
+std::string NormalizeHost(const std::string& path) {
+    if (path.empty() || path[0] != '/') return std::string();
+    std::vector<std::string> names;
+    for (const std::string& name : SplitNames(path)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    return JoinHost("/", names);
+}
+
+// The host spelling of one name in a host directory: the name itself when it exists as
+// typed, else the first (by byte order) that differs from it only in case.
+bool LookupName(const std::string& hostDir, const std::string& name, std::string* hostName) {
+    struct stat info;
+    if (lstat(JoinHost(hostDir, {name}).c_str(), &info) == 0) {
+        *hostName = name;
+        return true;
+    }
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (!SameFolded(candidate, name)) continue;
+        if (!found || candidate < *hostName) *hostName = candidate;
+        found = true;
+    }
+    closedir(dir);
+    return found;
+}
+
+// Where a DOS path leads, as the names below its drive's root.
+struct Parsed {
+    bool ok = false;
+    int error = DOSERR_PATH_NOT_FOUND;  // why not ok
+    int drive = 0;
+    std::vector<std::string> names;
+};
+
+Parsed ParseDosPath(const std::string& dosPath) {
+    EnsureDrives();
+    Parsed parsed;
+    parsed.drive = currentDrive;
+    std::string rest = dosPath;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        const char letter = rest[0];
+        if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return parsed;
+        parsed.drive = FoldAscii(letter) - 'a';
+        rest = rest.substr(2);
+    }
+    if (drives[parsed.drive].root.empty()) {
+        parsed.error = DOSERR_INVALID_DRIVE;
+        return parsed;
+    }
+    const Drive& drive = drives[parsed.drive];
+    if (rest.empty() || !IsSeparator(rest[0])) parsed.names = drive.currentDir;
+    for (const std::string& name : SplitNames(rest)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            // The drive's root is as far up as a DOS path reaches.
+            if (!parsed.names.empty()) parsed.names.pop_back();
+            continue;
+        }
+        std::string hostName;
+        const std::string parent = JoinHost(drive.root, parsed.names);
+        parsed.names.push_back(LookupName(parent, name, &hostName) ? hostName : name);
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+Resolved Complete(const Parsed& parsed) {
+    Resolved resolved;
+    resolved.drive = parsed.drive;
+    if (!parsed.ok) return resolved;
+    resolved.ok = true;
+    resolved.dosPath = JoinDos(parsed.drive, parsed.names);
+    resolved.hostPath = JoinHost(drives[parsed.drive].root, parsed.names);
+    struct stat info;
+    if (stat(resolved.hostPath.c_str(), &info) == 0) {
+        resolved.exists = true;
+        resolved.isDirectory = S_ISDIR(info.st_mode);
+    } else if (lstat(resolved.hostPath.c_str(), &info) == 0) {
+        resolved.exists = true;  // a link to nowhere still holds its name
+    }
+    return resolved;
+}
+
+// The DOS error for a failed host call.
+int DosError(int error, int notFound) {
+    switch (error) {
+    case ENOENT: return notFound;
+    case ENOTDIR: return DOSERR_PATH_NOT_FOUND;
+    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
+    default: return DOSERR_ACCESS_DENIED;
+    }
+}
+
+bool IsCurrentDirOfAnyDrive(const std::string& hostPath) {
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        if (drives[d].root.empty()) continue;
+        if (JoinHost(drives[d].root, drives[d].currentDir) == hostPath) return true;
+        if (drives[d].root == hostPath) return true;
+    }
+    return false;
+}
+
+// Some drive stands inside the host directory (or in it), so it must not move or vanish.
+bool HoldsAnyCurrentDir(const std::string& hostDir) {
+    const std::string prefix = hostDir + "/";
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        if (drives[d].root.empty()) continue;
+        const std::string current = JoinHost(drives[d].root, drives[d].currentDir);
+        if (current == hostDir || current.compare(0, prefix.size(), prefix) == 0) return true;
+        if (drives[d].root == hostDir || drives[d].root.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
+bool MatchPart(const std::string& pattern, const std::string& name) {
+    size_t at = 0;
+    for (char p : pattern) {
+        if (p == '*') return true;
+        if (p == '?') {
+            if (at < name.size()) ++at;
+            continue;
+        }
+        if (at >= name.size() || FoldAscii(p) != FoldAscii(name[at])) return false;
+        ++at;
+    }
+    return at == name.size();
+}
+
+void SplitAtLastDot(const std::string& text, std::string* base, std::string* extension) {
+    const size_t dot = text.rfind('.');
+    if (dot == std::string::npos) {
+        *base = text;
+        extension->clear();
+        return;
+    }
+    *base = text.substr(0, dot);
+    *extension = text.substr(dot + 1);
+}
+
+bool CopyOut(const std::string& text, LPSTR buffer, INT size) {
+    if (!buffer || size <= 0) return false;
+    const size_t room = static_cast<size_t>(size) - 1;
+    const size_t count = std::min(room, text.size());
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count == text.size();
+}
+
+std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
+
+// The file part of a DOS name: what follows its last backslash, slash or drive colon.
+std::string FilePart(const std::string& name) {
+    const size_t cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// The PATH entry of the DOS environment, or empty.
+std::string DosPathVariable() {
+    for (LPCSTR entry = GetDOSEnvironment(); entry && *entry; entry += std::strlen(entry) + 1) {
+        const std::string text = entry;
+        if (text.size() >= 5 && SameFolded(text.substr(0, 5), "path=")) return text.substr(5);
+    }
+    return std::string();
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// ---- Drives ----------------------------------------------------------------------------
+
+void ResetDrives() {
+    drivesReady = true;
+    for (Drive& drive : drives) drive = Drive();
+    currentDrive = 2;
+
+    bool anyMapped = false;
+    const char* map = std::getenv("VINTO_DRIVES");
+    if (map) {
+        std::string item;
+        const std::string text = std::string(map) + ";";
+        for (char c : text) {
+            if (c != ';') {
+                item += c;
+                continue;
+            }
+            if (item.size() >= 3 && item[1] == '=') {
+                const int drive = FoldAscii(item[0]) - 'a';
+                if (ValidDrive(drive) && MapDrive(drive, item.substr(2))) anyMapped = anyMapped || IsDriveMapped(drive);
+            }
+            item.clear();
+        }
+    }
+    if (!anyMapped) MapDrive(2, "/");
+
+    if (!IsDriveMapped(currentDrive)) {
+        for (int d = 0; d < DRIVE_COUNT; ++d) {
+            if (IsDriveMapped(d)) {
+                currentDrive = d;
+                break;
+            }
+        }
+    }
+
+    char working[4096];
+    if (!getcwd(working, sizeof working)) return;
+    const std::string where = HostToDos(working);
+    if (where.empty()) return;
+    const Parsed parsed = ParseDosPath(where);
+    if (!parsed.ok) return;
+    drives[parsed.drive].currentDir = parsed.names;
+    currentDrive = parsed.drive;
+}
+
+bool MapDrive(int drive, const std::string& hostRoot) {
+    EnsureDrives();
+    if (!ValidDrive(drive)) return false;
+    drives[drive] = Drive();
+    if (hostRoot.empty()) return true;
+    std::string root = NormalizeHost(hostRoot);
+    if (root.empty()) {
+        char working[4096];
+        if (!getcwd(working, sizeof working)) return false;
+        root = NormalizeHost(std::string(working) + "/" + hostRoot);
+    }
+    drives[drive].root = root;
+    return true;
+}
+
+bool IsDriveMapped(int drive) {
+    EnsureDrives();
+    return ValidDrive(drive) && !drives[drive].root.empty();
+}
+
+std::string DriveRoot(int drive) {
+    EnsureDrives();
+    return ValidDrive(drive) ? drives[drive].root : std::string();
+}
+
+std::string DriveCurrentDir(int drive) {
+    EnsureDrives();
+    if (!IsDriveMapped(drive)) return std::string();
+    return JoinDos(drive, drives[drive].currentDir).substr(2);
+}
+
+int CurrentDrive() {
+    EnsureDrives();
+    return currentDrive;
+}
+
+int DriveLetterCount() {
+    EnsureDrives();
+    int count = MIN_DRIVE_LETTERS;
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        if (!drives[d].root.empty()) count = std::max(count, d + 1);
+    }
+    return count;
+}
+
+bool SelectDrive(int drive) {
+    if (!IsDriveMapped(drive)) return false;
+    currentDrive = drive;
+    return true;
+}
+
+int ChangeDir(const std::string& dosPath) {
+    if (dosPath.empty()) return DOSERR_PATH_NOT_FOUND;
+    const Parsed parsed = ParseDosPath(dosPath);
+    if (!parsed.ok) return parsed.error;
+    const Resolved resolved = Complete(parsed);
+    if (!resolved.isDirectory) return DOSERR_PATH_NOT_FOUND;
+    if (access(resolved.hostPath.c_str(), X_OK) != 0) return DOSERR_ACCESS_DENIED;
+    drives[parsed.drive].currentDir = parsed.names;
+    return 0;
+}
+
+// ---- Names -----------------------------------------------------------------------------
+
+Resolved Resolve(const std::string& dosPath) { return Complete(ParseDosPath(dosPath)); }
+
+bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out) {
+    Resolved resolved = Resolve(dosPath);
+    if (resolved.ok && resolved.exists) {
+        *out = resolved;
+        return true;
+    }
+    if (!exeAlias || !EndsWithFolded(dosPath, ".exe") || dosPath.size() <= 4) return false;
+    const std::string bare = dosPath.substr(0, dosPath.size() - 4);
+    if (IsSeparator(bare.back()) || bare.back() == ':') return false;
+    resolved = Resolve(bare);
+    if (!resolved.ok || !resolved.exists || resolved.isDirectory) return false;
+    struct stat info;
+    if (stat(resolved.hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0111) == 0) return false;
+    *out = resolved;
+    return true;
+}
+
+std::string HostToDos(const std::string& hostPath) {
+    EnsureDrives();
+    const std::string path = NormalizeHost(hostPath);
+    if (path.empty()) return std::string();
+    int best = -1;
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        const std::string& root = drives[d].root;
+        if (root.empty()) continue;
+        const bool holds = root == "/" || path == root || path.compare(0, root.size() + 1, root + "/") == 0;
+        if (holds && (best < 0 || root.size() > drives[best].root.size())) best = d;
+    }
+    if (best < 0) return std::string();
+    const std::string& root = drives[best].root;
+    const std::string below = root == "/" ? path : path.substr(root.size());
+    std::vector<std::string> names;
+    for (const std::string& name : SplitNames(below)) names.push_back(name);
+    return JoinDos(best, names);
+}
+
+std::string CurrentHostDir() {
+    EnsureDrives();
+    if (!IsDriveMapped(currentDrive)) return std::string();
+    return JoinHost(drives[currentDrive].root, drives[currentDrive].currentDir);
+}
+
+std::string WindowsDirectoryHost() {
+    std::string base;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && home[0] == '/' ? home : "/") + "/.config";
+    }
+    const std::string directory = NormalizeHost(base + "/vinto");
+    // Each missing level in turn, as "mkdir -p" would; failures show later as files that
+    // cannot be written.
+    std::string level;
+    for (const std::string& name : SplitNames(directory)) {
+        level += "/" + name;
+        mkdir(level.c_str(), 0777);
+    }
+    return directory;
+}
+
+std::string WindowsDirectoryDos() { return HostToDos(WindowsDirectoryHost()); }
+
+bool HasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// ---- Wildcards -------------------------------------------------------------------------
+
+bool MatchWildcard(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*") return true;
+    std::string patternBase, patternExtension, nameBase, nameExtension;
+    SplitAtLastDot(pattern, &patternBase, &patternExtension);
+    SplitAtLastDot(name, &nameBase, &nameExtension);
+    return MatchPart(patternBase, nameBase) && MatchPart(patternExtension, nameExtension);
+}
+
+// ---- Directory entries -----------------------------------------------------------------
+
+bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
+    entries->clear();
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    while (const dirent* found = readdir(dir)) {
+        Entry entry;
+        entry.name = found->d_name;
+        if (entry.name == "." || entry.name == "..") continue;
+        entry.hidden = entry.name[0] == '.';
+        struct stat info;
+        const std::string path = JoinHost(hostDir, {entry.name});
+        if (stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0) {
+            entry.isDirectory = S_ISDIR(info.st_mode);
+            entry.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
+            entry.size = info.st_size;
+            entry.modified = info.st_mtime;
+        }
+        entries->push_back(entry);
+    }
+    closedir(dir);
+    std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+}  // namespace dos
+
+// ---- The DOS services ----------------------------------------------------------------------
+
+namespace {
+
+// The result of a service that names one path, recorded for the call logs.
+INT Recorded(const char* call, LPCSTR path, INT result) {
+    platform::RecordCall(call, dos::Text(path), result);
+    return result;
+}
+
+// A path the service may create or remove: well formed, with its drive mapped.
+INT CheckTarget(const dos::Resolved& resolved) {
+    if (resolved.ok) return 0;
+    return dos::IsDriveMapped(resolved.drive) ? DOSERR_PATH_NOT_FOUND : DOSERR_INVALID_DRIVE;
+}
+
+bool ParentIsDirectory(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+    struct stat info;
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+INT MakeDir(LPCSTR path) {
+    const std::string text = dos::Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (target.exists) return DOSERR_ACCESS_DENIED;
+    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
+    if (mkdir(target.hostPath.c_str(), 0777) != 0) return dos::DosError(errno, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT RemoveDir(LPCSTR path) {
+    const std::string text = dos::Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (!target.isDirectory) return DOSERR_PATH_NOT_FOUND;
+    if (dos::IsCurrentDirOfAnyDrive(target.hostPath)) return DOSERR_CURRENT_DIRECTORY;
+    if (rmdir(target.hostPath.c_str()) != 0) return dos::DosError(errno, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT DeleteFile(LPCSTR path) {
+    const std::string text = dos::Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (!target.exists) return ParentIsDirectory(target.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+    if (target.isDirectory) return DOSERR_ACCESS_DENIED;
+    if (unlink(target.hostPath.c_str()) != 0) return dos::DosError(errno, DOSERR_FILE_NOT_FOUND);
+    return 0;
+}
+
+// Renames without ever replacing what the new name holds, even if it appears meanwhile.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        *error = errno;
+        return false;
+    }
+    // A file system that cannot promise it: look first, as DOS itself does.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        *error = EEXIST;
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    *error = errno;
+    return false;
+}
+
+INT RenameFile(LPCSTR oldName, LPCSTR newName) {
+    const std::string oldText = dos::Text(oldName);
+    const std::string newText = dos::Text(newName);
+    if (oldText.empty() || dos::HasWildcards(oldText)) return DOSERR_FILE_NOT_FOUND;
+    if (newText.empty() || dos::HasWildcards(newText)) return DOSERR_ACCESS_DENIED;
+    const dos::Resolved source = dos::Resolve(oldText);
+    if (INT error = CheckTarget(source)) return error;
+    dos::Resolved target = dos::Resolve(newText);
+    if (INT error = CheckTarget(target)) return error;
+    if (!source.exists) return ParentIsDirectory(source.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+    if (source.drive != target.drive) return DOSERR_NOT_SAME_DEVICE;
+    if (source.isDirectory && dos::HoldsAnyCurrentDir(source.hostPath)) return DOSERR_ACCESS_DENIED;
+    if (target.exists) {
+        // The new name finds the old entry itself only by its case: the user wants the
+        // name spelt the new way.
+        const std::string typed = dos::FilePart(newText);
+        const size_t slash = target.hostPath.rfind('/');
+        if (target.hostPath != source.hostPath || typed.empty() || typed == target.hostPath.substr(slash + 1)) {
+            return DOSERR_ACCESS_DENIED;
+        }
+        target.hostPath = target.hostPath.substr(0, slash + 1) + typed;
+    }
+    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
+    int error = 0;
+    if (!RenameNoReplace(source.hostPath, target.hostPath, &error)) return dos::DosError(error, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT SearchFile(LPCSTR name, LPSTR result, INT size) {
+    const std::string text = dos::Text(name);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
+    const bool exeAlias = dos::EndsWithFolded(text, ".exe");
+    dos::Resolved found;
+    bool any = dos::FindExisting(text, exeAlias, &found);
+    const std::string file = dos::FilePart(text);
+    if (!any && !file.empty()) {
+        std::string list = dos::DosPathVariable() + ";";
+        std::string element;
+        for (char c : list) {
+            if (c != ';') {
+                element += c;
+                continue;
+            }
+            std::string directory = dos::Trim(element);
+            element.clear();
+            if (directory.empty()) continue;
+            // "D:" alone stands for D:'s root, not for its current directory.
+            if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+            if (!dos::IsSeparator(directory.back())) directory += '\\';
+            if (dos::FindExisting(directory + file, exeAlias, &found)) {
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return DOSERR_FILE_NOT_FOUND;
+    if (!dos::CopyOut(found.dosPath, result, size)) return DOSERR_PATH_NOT_FOUND;
+    return 0;
+}
+
+}  // namespace
+
+INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(dos::Text(lpPath)))); }
+
+INT DosMakeDir(LPCSTR lpPath) { return Recorded("DosMakeDir", lpPath, MakeDir(lpPath)); }
+
+INT DosRemoveDir(LPCSTR lpPath) { return Recorded("DosRemoveDir", lpPath, RemoveDir(lpPath)); }
+
+INT DosDeleteFile(LPCSTR lpPath) { return Recorded("DosDeleteFile", lpPath, DeleteFile(lpPath)); }
+
+INT DosRenameFile(LPCSTR lpOldName, LPCSTR lpNewName) {
+    const INT result = RenameFile(lpOldName, lpNewName);
+    platform::RecordCall("DosRenameFile", dos::Text(lpOldName) + " " + dos::Text(lpNewName), result);
+    return result;
+}
+
+INT DosSelectDrive(INT nDrive) {
+    dos::SelectDrive(nDrive);
+    const INT count = static_cast<INT>(dos::DriveLetterCount());
+    platform::RecordCall("DosSelectDrive", std::to_string(nDrive), count);
+    return count;
+}
+
+INT DosGetDrive(void) { return static_cast<INT>(dos::CurrentDrive()); }
+
+INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize) {
+    const int drive = dos::CurrentDrive();
+    if (!dos::IsDriveMapped(drive)) {
+        dos::CopyOut("", lpBuffer, nSize);
+        return DOSERR_INVALID_DRIVE;
+    }
+    const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
+    return dos::CopyOut(path, lpBuffer, nSize) ? 0 : DOSERR_PATH_NOT_FOUND;
+}
+
+INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {
+    return Recorded("DosSearchFile", lpName, SearchFile(lpName, lpResult, nSize));
+}
+
+void DosGetDate(DOSDATE* lpDate) {
+    if (lpDate) platform::CurrentBackend().LocalTime(lpDate, nullptr);
+}
+
+void DosGetTime(DOSTIME* lpTime) {
+    if (lpTime) platform::CurrentBackend().LocalTime(nullptr, lpTime);
+}

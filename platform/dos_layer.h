@@ -14,7 +14,9 @@ constexpr int DRIVE_COUNT = 26;  // A to Z
 // ---- Drives ------------------------------------------------------------------------
 // Back to the start-up map: C: stands for "/" (or what VINTO_DRIVES says, as
 // "C=/;D=/home/ann"), current drive C:, whose current directory is the host's working
-// directory when a drive holds it, else the root.
+// directory when a drive holds it, else the root. When VINTO_DRIVES leaves the working
+// directory to another drive, that drive starts current instead; with no C: at all, the
+// first mapped drive does. The map is made on first use, so a program never has to call this.
 void ResetDrives();
 // Maps a drive (0 = A) to a host directory, its current directory at its root. An empty
 // root unmaps it. Returns false for a bad drive number.
@@ -25,6 +27,13 @@ std::string DriveCurrentDir(int drive);  // DOS form without the drive: "\" or "
 int CurrentDrive();                      // 0 = A
 // The number of drive letters DOS reports: at least 5, and up to the last mapped drive.
 int DriveLetterCount();
+// Makes a mapped drive current; false (and nothing changes) for any other.
+bool SelectDrive(int drive);
+// Makes an existing directory its drive's current directory; the current drive stays.
+// Returns 0, or a DOS error code: DOSERR_PATH_NOT_FOUND, DOSERR_INVALID_DRIVE.
+// Unlike DosChangeDir it records nothing: for services that move around on the user's
+// behalf (the directory lists).
+int ChangeDir(const std::string& dosPath);
 
 // ---- Names -------------------------------------------------------------------------
 struct Resolved {
@@ -59,6 +68,9 @@ std::string CurrentHostDir();
 std::string WindowsDirectoryHost();
 std::string WindowsDirectoryDos();
 
+// True when the text holds "*" or "?".
+bool HasWildcards(const std::string& text);
+
 // ---- Wildcards ---------------------------------------------------------------------
 // DOS matching on long host names, case ignored: "*" and "?" as DOS matches them per name
 // and extension part, "*.*" matches every name.
@@ -73,8 +85,17 @@ struct Entry {
     long long size = 0;
     long long modified = 0;  // seconds since the epoch
 };
-// Reads a host directory; false when it cannot be read. "." and ".." are not included.
+// Reads a host directory, sorted by name; false when it cannot be read. "." and ".." are
+// not included.
 bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
+
+// ---- Call log ----------------------------------------------------------------------
+// The DOS services that change something or look for a file record one call each, with the
+// argument as the caller passed it and the DOS result: DosChangeDir, DosMakeDir,
+// DosRemoveDir, DosDeleteFile and DosSearchFile ("path"), DosRenameFile ("old new"),
+// DosSelectDrive (the drive number, result the drive count). The plain queries (current
+// drive and directory, date, time) record nothing, so that reading the caption's place
+// leaves the logs alone.
 
 }  // namespace dos
 

@@ -1,1 +1,64 @@
-// FIXME: not written yet.
+// The environment as DOS programs see it, and the Windows directory where Vinto keeps its
+// settings and batch file.
+#include "platform/win16.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dos_layer.h"
+
+extern char** environ;
+
+namespace {
+
+// The block handed out last; rebuilt on each call.
+std::vector<char> environmentBlock;
+
+// The host's search list in DOS form: each directory through the drive that holds it;
+// directories no drive holds, and relative ones, cannot be reached from DOS and go.
+std::string DosSearchList(const std::string& hostList) {
+    std::string list;
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = hostList.find(':', start);
+        const std::string directory = hostList.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string dosDirectory = dos::HostToDos(directory);
+        if (!dosDirectory.empty()) {
+            if (!list.empty()) list += ';';
+            list += dosDirectory;
+        }
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return list;
+}
+
+}  // namespace
+
+// Names stay as the host spells them; only PATH changes, into DOS form. The block stays
+// valid until the next call.
+LPSTR GetDOSEnvironment(void) {
+    environmentBlock.clear();
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string text = *entry;
+        if (text.empty() || text[0] == '=') continue;
+        if (text.compare(0, 5, "PATH=") == 0) text = "PATH=" + DosSearchList(text.substr(5));
+        environmentBlock.insert(environmentBlock.end(), text.begin(), text.end());
+        environmentBlock.push_back('\0');
+    }
+    environmentBlock.push_back('\0');
+    return environmentBlock.data();
+}
+
+// Returns the full length of the directory's name (0 when no drive holds it) and copies
+// at most uSize-1 characters of it.
+UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) {
+    const std::string directory = dos::WindowsDirectoryDos();
+    if (lpBuffer && uSize > 0) {
+        const size_t count = directory.size() < uSize ? directory.size() : uSize - 1u;
+        std::memcpy(lpBuffer, directory.data(), count);
+        lpBuffer[count] = '\0';
+    }
+    return static_cast<UINT>(directory.size());
+}

@@ -1,0 +1,440 @@
+// The DOS drives: names resolving onto host directories, the DOS services and their call
+// log, the search along PATH, wildcards, and the environment as DOS programs see it.
+#include "platform/dos_layer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/win16.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int DRIVE_C = 2;
+constexpr int DRIVE_D = 3;
+constexpr int DRIVE_E = 4;
+
+// Saves an environment variable and puts it back when the test ends.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        had_ = value != nullptr;
+        if (had_) value_ = value;
+    }
+    ~SavedVariable() {
+        if (had_) setenv(name_.c_str(), value_.c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::string value_;
+    bool had_ = false;
+};
+
+// Drive D: is a temporary directory with a small tree, current directory \Home\Ann;
+// drive E: another one, current directory \Work. C: is the host's root, as at start.
+class DosDrives : public ::testing::Test {
+protected:
+    std::string root;
+    SavedVariable savedPath{"PATH"};
+    SavedVariable savedConfig{"XDG_CONFIG_HOME"};
+    SavedVariable savedDrives{"VINTO_DRIVES"};
+
+    void SetUp() override {
+        headless::Install();
+        std::string pattern = (fs::temp_directory_path() / "vinto-dos-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        setenv("XDG_CONFIG_HOME", (root + "/d/Config").c_str(), 1);
+        unsetenv("VINTO_DRIVES");
+
+        File("d/Home/Ann/Notes.txt", "notes");
+        File("d/Home/Ann/Full/a.txt", "a");
+        Directory("d/Home/Ann/Sub");
+        Directory("d/Home/Ann/Empty");
+        Directory("d/Home/ANN");
+        File("d/Bin/tool", "#!", 0755);
+        File("d/Bin/script", "#!", 0644);
+        File("d/Bin/Notes.txt", "path notes");
+        File("e/Tools/tool.exe", "MZ");
+        File("e/Tools/only.bat", "@echo");
+        Directory("e/Work");
+
+        dos::ResetDrives();
+        ASSERT_TRUE(dos::MapDrive(DRIVE_D, root + "/d"));
+        ASSERT_TRUE(dos::MapDrive(DRIVE_E, root + "/e"));
+        ASSERT_EQ(dos::ChangeDir("D:\\Home\\Ann"), 0);
+        ASSERT_EQ(dos::ChangeDir("E:\\Work"), 0);
+        ASSERT_TRUE(dos::SelectDrive(DRIVE_D));
+        headless::ClearLogs();
+    }
+
+    void TearDown() override {
+        fs::remove_all(root);
+        dos::ResetDrives();
+    }
+
+    void File(const std::string& path, const std::string& content, int mode = 0644) {
+        const fs::path host = fs::path(root) / path;
+        fs::create_directories(host.parent_path());
+        std::ofstream(host) << content;
+        fs::permissions(host, fs::perms(mode));
+    }
+
+    void Directory(const std::string& path) { fs::create_directories(fs::path(root) / path); }
+
+    bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(fs::path(root) / path)); }
+
+    std::string Content(const std::string& path) {
+        std::ifstream in(fs::path(root) / path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static std::string CurrentDir() {
+        char buffer[128] = "";
+        EXPECT_EQ(DosGetCurrentDir(buffer, sizeof buffer), 0);
+        return buffer;
+    }
+};
+
+struct CallRow {
+    const char* call;
+    std::string detail;
+    LONG result;
+};
+
+std::string Describe(const std::vector<platform::CallRecord>& log, const std::vector<CallRow>& rows) {
+    std::string text = "log:\n";
+    for (const platform::CallRecord& record : log) {
+        text += "  " + record.call + " \"" + record.detail + "\" " + std::to_string(record.result) + "\n";
+    }
+    text += "table:\n";
+    for (const CallRow& row : rows) {
+        text += "  " + std::string(row.call) + " \"" + row.detail + "\" " + std::to_string(row.result) + "\n";
+    }
+    return text;
+}
+
+void ExpectCalls(const char* label, const std::vector<CallRow>& rows) {
+    const std::vector<platform::CallRecord>& log = headless::Calls();
+    ASSERT_EQ(log.size(), rows.size()) << label << "\n" << Describe(log, rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(log[i].call, rows[i].call) << label << " row " << i << "\n" << Describe(log, rows);
+        EXPECT_EQ(log[i].detail, rows[i].detail) << label << " row " << i << "\n" << Describe(log, rows);
+        EXPECT_EQ(log[i].result, rows[i].result) << label << " row " << i << "\n" << Describe(log, rows);
+    }
+}
+
+TEST_F(DosDrives, NamesResolveOntoHostSpelling) {
+    struct Case {
+        const char* name;
+        const char* dosPath;
+        bool exists;
+        bool isDirectory;
+    };
+    static const Case cases[] = {
+        {"notes.TXT", "D:\\Home\\Ann\\Notes.txt", true, false},
+        {"..\\ANN", "D:\\Home\\ANN", true, true},  // the exact spelling beats "Ann"
+        {"..\\Ann", "D:\\Home\\Ann", true, true},
+        {"\\", "D:\\", true, true},
+        {"\\..\\..\\home", "D:\\Home", true, true},  // the root is as far up as it goes
+        {"..\\..\\..\\..", "D:\\", true, true},
+        {".\\Sub\\.\\..\\NOTES.txt", "D:\\Home\\Ann\\Notes.txt", true, false},
+        {"/home/Ann/sub/", "D:\\Home\\Ann\\Sub", true, true},
+        {"d:", "D:\\Home\\Ann", true, true},
+        {"e:file.txt", "E:\\Work\\file.txt", false, false},  // E:'s own current directory
+        {"E:\\TOOLS\\Only.BAT", "E:\\Tools\\only.bat", true, false},
+        {"New\\Name.Txt", "D:\\Home\\Ann\\New\\Name.Txt", false, false},  // kept as typed
+        {"sub\\NEW\\..\\..\\notes.txt", "D:\\Home\\Ann\\Notes.txt", true, false},
+    };
+    for (const Case& c : cases) {
+        const dos::Resolved resolved = dos::Resolve(c.name);
+        EXPECT_TRUE(resolved.ok) << c.name;
+        EXPECT_EQ(resolved.dosPath, c.dosPath) << c.name;
+        EXPECT_EQ(resolved.exists, c.exists) << c.name;
+        EXPECT_EQ(resolved.isDirectory, c.isDirectory) << c.name;
+    }
+    EXPECT_EQ(dos::Resolve("NOTES.TXT").hostPath, root + "/d/Home/Ann/Notes.txt");
+    EXPECT_EQ(dos::Resolve("\\").hostPath, root + "/d");
+    EXPECT_FALSE(dos::Resolve("z:\\x").ok);
+    EXPECT_FALSE(dos::Resolve("1:x").ok);
+}
+
+TEST_F(DosDrives, EachDriveKeepsItsOwnDirectory) {
+    EXPECT_EQ(DosChangeDir("e:\\"), 0);  // another drive's directory: the current drive stays
+    EXPECT_EQ(DosGetDrive(), DRIVE_D);
+    EXPECT_EQ(CurrentDir(), "D:\\Home\\Ann");
+    EXPECT_EQ(dos::DriveCurrentDir(DRIVE_E), "\\");
+
+    DosSelectDrive(DRIVE_E);
+    EXPECT_EQ(CurrentDir(), "E:\\");
+    EXPECT_EQ(DosChangeDir("tools"), 0);
+    EXPECT_EQ(CurrentDir(), "E:\\Tools");
+    EXPECT_EQ(dos::CurrentHostDir(), root + "/e/Tools");
+
+    DosSelectDrive(DRIVE_D);
+    EXPECT_EQ(CurrentDir(), "D:\\Home\\Ann");
+
+    char small[8];
+    EXPECT_NE(DosGetCurrentDir(small, sizeof small), 0);
+    EXPECT_STREQ(small, "D:\\Home");
+}
+
+TEST_F(DosDrives, SelectingADriveReportsTheLetterCount) {
+    struct Case {
+        int select;
+        int drive;  // current afterwards
+        int count;
+    };
+    static const Case cases[] = {
+        {DRIVE_E, DRIVE_E, 5},
+        {25, DRIVE_E, 5},  // not mapped: nothing changes
+        {-1, DRIVE_E, 5},
+        {26, DRIVE_E, 5},
+        {DRIVE_C, DRIVE_C, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DosSelectDrive(c.select), c.count) << c.select;
+        EXPECT_EQ(DosGetDrive(), c.drive) << c.select;
+    }
+    ASSERT_TRUE(dos::MapDrive(7, root + "/e"));
+    EXPECT_EQ(DosSelectDrive(7), 8);
+    ASSERT_TRUE(dos::MapDrive(25, root + "/e"));
+    EXPECT_EQ(dos::DriveLetterCount(), 26);
+    ASSERT_TRUE(dos::MapDrive(25, ""));
+    EXPECT_EQ(dos::DriveLetterCount(), 8);
+}
+
+TEST_F(DosDrives, ServicesKeepDosRulesAndRecordEachCall) {
+    struct Step {
+        std::function<INT()> action;
+        CallRow call;
+    };
+    const std::vector<Step> steps = {
+        {[] { return DosMakeDir("New"); }, {"DosMakeDir", "New", 0}},
+        {[] { return DosMakeDir("NEW"); }, {"DosMakeDir", "NEW", DOSERR_ACCESS_DENIED}},
+        {[] { return DosMakeDir("Missing\\Deep"); }, {"DosMakeDir", "Missing\\Deep", DOSERR_PATH_NOT_FOUND}},
+        {[] { return DosMakeDir("x:\\a"); }, {"DosMakeDir", "x:\\a", DOSERR_INVALID_DRIVE}},
+        {[] { return DosRemoveDir("Full"); }, {"DosRemoveDir", "Full", DOSERR_ACCESS_DENIED}},
+        {[] { return DosRemoveDir("Notes.txt"); }, {"DosRemoveDir", "Notes.txt", DOSERR_PATH_NOT_FOUND}},
+        {[] { return DosRemoveDir("\\home\\Ann"); }, {"DosRemoveDir", "\\home\\Ann", DOSERR_CURRENT_DIRECTORY}},
+        {[] { return DosRemoveDir("e:\\work"); }, {"DosRemoveDir", "e:\\work", DOSERR_CURRENT_DIRECTORY}},
+        {[] { return DosRemoveDir("empty"); }, {"DosRemoveDir", "empty", 0}},
+        {[] { return DosDeleteFile("*.txt"); }, {"DosDeleteFile", "*.txt", DOSERR_FILE_NOT_FOUND}},
+        {[] { return DosDeleteFile("Sub"); }, {"DosDeleteFile", "Sub", DOSERR_ACCESS_DENIED}},
+        {[] { return DosDeleteFile("gone.txt"); }, {"DosDeleteFile", "gone.txt", DOSERR_FILE_NOT_FOUND}},
+        {[] { return DosDeleteFile("Nowhere\\gone.txt"); }, {"DosDeleteFile", "Nowhere\\gone.txt", DOSERR_PATH_NOT_FOUND}},
+        {[] { return DosRenameFile("Full\\a.txt", "notes.txt"); }, {"DosRenameFile", "Full\\a.txt notes.txt", DOSERR_ACCESS_DENIED}},
+        {[] { return DosRenameFile("Full\\a.txt", "e:\\a.txt"); }, {"DosRenameFile", "Full\\a.txt e:\\a.txt", DOSERR_NOT_SAME_DEVICE}},
+        {[] { return DosRenameFile("Full\\a.txt", "\\Home\\Ann\\New\\moved.txt"); }, {"DosRenameFile", "Full\\a.txt \\Home\\Ann\\New\\moved.txt", 0}},
+        {[] { return DosRenameFile("notes.txt", "NOTES.TXT"); }, {"DosRenameFile", "notes.txt NOTES.TXT", 0}},
+        {[] { return DosRenameFile("gone", "x"); }, {"DosRenameFile", "gone x", DOSERR_FILE_NOT_FOUND}},
+        {[] { return DosRenameFile("\\Home", "\\Homes"); }, {"DosRenameFile", "\\Home \\Homes", DOSERR_ACCESS_DENIED}},
+        {[] { return DosDeleteFile("NOTES.TXT"); }, {"DosDeleteFile", "NOTES.TXT", 0}},
+        {[] { return DosChangeDir("Sub"); }, {"DosChangeDir", "Sub", 0}},
+        {[] { return DosChangeDir(".."); }, {"DosChangeDir", "..", 0}},
+        {[] { return DosChangeDir("Full\\nothing"); }, {"DosChangeDir", "Full\\nothing", DOSERR_PATH_NOT_FOUND}},
+        {[] { return DosChangeDir("q:\\"); }, {"DosChangeDir", "q:\\", DOSERR_INVALID_DRIVE}},
+        {[] { return DosChangeDir(""); }, {"DosChangeDir", "", DOSERR_PATH_NOT_FOUND}},
+        {[] { return DosSelectDrive(DRIVE_E); }, {"DosSelectDrive", "4", 5}},
+    };
+    std::vector<CallRow> expected;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].action(), steps[i].call.result) << "step " << i << ": " << steps[i].call.call << " " << steps[i].call.detail;
+        expected.push_back(steps[i].call);
+    }
+    ExpectCalls("DOS services", expected);
+
+    EXPECT_TRUE(Exists("d/Home/Ann/New"));
+    EXPECT_FALSE(Exists("d/Home/Ann/Empty"));
+    EXPECT_EQ(Content("d/Home/Ann/New/moved.txt"), "a");
+    EXPECT_FALSE(Exists("d/Home/Ann/Full/a.txt"));
+    EXPECT_FALSE(Exists("d/Home/Ann/Notes.txt"));  // renamed in case, then deleted
+    EXPECT_FALSE(Exists("d/Home/Ann/NOTES.TXT"));
+    EXPECT_TRUE(Exists("e/Work"));
+    EXPECT_EQ(dos::DriveCurrentDir(DRIVE_D), "\\Home\\Ann");
+    EXPECT_EQ(DosGetDrive(), DRIVE_E);
+}
+
+TEST_F(DosDrives, RenameNeverReplacesAFile) {
+    File("d/Home/Ann/other.txt", "other");
+    EXPECT_NE(DosRenameFile("other.txt", "Notes.txt"), 0);
+    EXPECT_NE(DosRenameFile("other.txt", "..\\Ann\\NOTES.TXT"), 0);
+    EXPECT_NE(DosRenameFile("Sub", "notes.txt"), 0);
+    EXPECT_EQ(Content("d/Home/Ann/Notes.txt"), "notes");
+    EXPECT_EQ(Content("d/Home/Ann/other.txt"), "other");
+
+    // Only a change of case renames the entry onto its own name.
+    EXPECT_EQ(DosRenameFile("OTHER.TXT", "Other.Txt"), 0);
+    EXPECT_EQ(Content("d/Home/Ann/Other.Txt"), "other");
+    EXPECT_FALSE(Exists("d/Home/Ann/other.txt"));
+}
+
+TEST_F(DosDrives, SearchLooksHereFirstThenAlongPath) {
+    setenv("PATH", (root + "/d/Bin:" + root + "/nowhere:" + root + "/e/Tools").c_str(), 1);
+    struct Case {
+        const char* name;
+        INT result;
+        const char* found;
+    };
+    static const Case cases[] = {
+        {"Notes.txt", 0, "D:\\Home\\Ann\\Notes.txt"},  // the current directory before PATH
+        {"tool.exe", 0, "D:\\Bin\\tool"},              // a host program stands for NAME.exe
+        {"TOOL.EXE", 0, "D:\\Bin\\tool"},              // ... and comes first along PATH
+        {"script.exe", DOSERR_FILE_NOT_FOUND, ""},     // not executable: no program
+        {"only.bat", 0, "E:\\Tools\\only.bat"},
+        {"sub\\only.bat", 0, "E:\\Tools\\only.bat"},   // the file part along PATH
+        {"e:\\tools\\tool.exe", 0, "E:\\Tools\\tool.exe"},
+        {"sub", 0, "D:\\Home\\Ann\\Sub"},              // any entry counts
+        {"*.bat", DOSERR_FILE_NOT_FOUND, ""},
+        {"only.ba?", DOSERR_FILE_NOT_FOUND, ""},
+        {"missing.com", DOSERR_FILE_NOT_FOUND, ""},
+    };
+    std::vector<CallRow> expected;
+    for (const Case& c : cases) {
+        char found[128] = "";
+        EXPECT_EQ(DosSearchFile(c.name, found, sizeof found), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_STREQ(found, c.found) << c.name;
+        }
+        expected.push_back({"DosSearchFile", c.name, c.result});
+    }
+    ExpectCalls("search", expected);
+}
+
+TEST_F(DosDrives, WildcardsMatchAsDosDoes) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    static const Case cases[] = {
+        {"*.*", "file.txt", true},
+        {"*.*", "noextension", true},
+        {"*.*", ".profile", true},
+        {"*", "noextension", true},
+        {"*", "file.txt", false},  // "*" alone: names without an extension
+        {"*.txt", "Notes.TXT", true},
+        {"*.gz", "archive.tar.gz", true},  // the extension is after the last dot
+        {"*.tar", "archive.tar.gz", false},
+        {"archive.tar.*", "archive.tar.gz", true},
+        {"long*.txt", "LongFileName.txt", true},
+        {"*c.tem", "xyz.tem", true},  // what follows "*" in its part is not looked at
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"ab?", "ab", true},  // "?" at the end of a part may match nothing
+        {"ab??.t?t", "ab.txt", true},
+        {"read?e.*", "README.md", true},
+        {"foo.", "foo", true},
+        {"foo.", "foo.txt", false},
+        {"foo", "foobar", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos::MatchWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+    }
+}
+
+TEST_F(DosDrives, HostPathsShowThroughTheClosestDrive) {
+    ASSERT_TRUE(dos::MapDrive(5, root + "/d/Home/"));
+    struct Case {
+        std::string host;
+        const char* dos;
+    };
+    const Case cases[] = {
+        {root + "/d/Home/Ann", "F:\\Ann"},
+        {root + "/d/Home", "F:\\"},
+        {root + "/d/Bin", "D:\\Bin"},
+        {root + "/d/Home/../Bin/./x", "D:\\Bin\\x"},
+        {"/usr/bin", "C:\\usr\\bin"},
+        {"relative/path", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos::HostToDos(c.host), c.dos) << c.host;
+    EXPECT_EQ(dos::DriveRoot(5), root + "/d/Home");
+
+    ASSERT_TRUE(dos::MapDrive(DRIVE_C, ""));
+    EXPECT_EQ(dos::HostToDos("/usr/bin"), "");
+}
+
+TEST_F(DosDrives, StartUpMapFollowsVintoDrivesAndTheWorkingDirectory) {
+    setenv("VINTO_DRIVES", ("D=" + root + "/d;e=" + root + "/e/;bad;Q").c_str(), 1);
+    const fs::path working = fs::current_path();
+    fs::current_path(root + "/e/Work");
+    dos::ResetDrives();
+    fs::current_path(working);
+
+    EXPECT_FALSE(dos::IsDriveMapped(DRIVE_C));
+    EXPECT_EQ(dos::DriveRoot(DRIVE_D), root + "/d");
+    EXPECT_EQ(dos::DriveRoot(DRIVE_E), root + "/e");
+    EXPECT_EQ(DosGetDrive(), DRIVE_E);
+    EXPECT_EQ(CurrentDir(), "E:\\Work");
+    EXPECT_EQ(dos::DriveCurrentDir(DRIVE_D), "\\");
+
+    unsetenv("VINTO_DRIVES");
+    dos::ResetDrives();
+    EXPECT_EQ(dos::DriveRoot(DRIVE_C), "/");
+    EXPECT_FALSE(dos::IsDriveMapped(DRIVE_D));
+    EXPECT_EQ(DosGetDrive(), DRIVE_C);
+}
+
+TEST_F(DosDrives, EnvironmentShowsPathInDosForm) {
+    ASSERT_TRUE(dos::MapDrive(DRIVE_C, ""));
+    setenv("PATH", (root + "/d/Bin:/usr/bin::relative:" + root + "/e/Tools/").c_str(), 1);
+    setenv("VINTO_TEST_VALUE", "a=b c", 1);
+
+    std::vector<std::string> entries;
+    const char* block = GetDOSEnvironment();
+    for (const char* entry = block; *entry; entry += std::strlen(entry) + 1) entries.push_back(entry);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "PATH=D:\\Bin;E:\\Tools"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_VALUE=a=b c"), entries.end());
+    unsetenv("VINTO_TEST_VALUE");
+    // Rebuilt on each call.
+    entries.clear();
+    for (const char* entry = GetDOSEnvironment(); *entry; entry += std::strlen(entry) + 1) entries.push_back(entry);
+    for (const std::string& entry : entries) EXPECT_NE(entry.rfind("VINTO_TEST_VALUE=", 0), 0u) << entry;
+}
+
+TEST_F(DosDrives, WindowsDirectoryIsMadeAndSpeltWithoutTrailingBackslash) {
+    EXPECT_FALSE(Exists("d/Config/vinto"));
+    char buffer[128] = "";
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 15u);
+    EXPECT_STREQ(buffer, "D:\\Config\\vinto");
+    EXPECT_TRUE(fs::is_directory(fs::path(root) / "d/Config/vinto"));
+
+    char small[5] = "";
+    EXPECT_EQ(GetWindowsDirectory(small, sizeof small), 15u);
+    EXPECT_STREQ(small, "D:\\C");
+
+    // A drive of its own: then it is that drive's root.
+    ASSERT_TRUE(dos::MapDrive(22, root + "/d/Config/vinto"));
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 3u);
+    EXPECT_STREQ(buffer, "W:\\");
+}
+
+TEST_F(DosDrives, DateAndTimeComeFromTheClock) {
+    headless::SetWallClock(2027, 2, 28, 23, 59, 58);
+    DOSDATE date = {};
+    DOSTIME time = {};
+    DosGetDate(&date);
+    DosGetTime(&time);
+    EXPECT_EQ(date.year, 2027);
+    EXPECT_EQ(date.month, 2);
+    EXPECT_EQ(date.day, 28);
+    EXPECT_EQ(time.hour, 23);
+    EXPECT_EQ(time.minute, 59);
+    EXPECT_EQ(time.second, 58);
+}
+
+}  // namespace
