@@ -147,7 +147,7 @@ BOOL WriteLine(HFILE file, LPCSTR text) {
 // holds a blank. FALSE when the Windows directory cannot be had in full.
 static BOOL BuildBatchPath(void) {
     UINT length = GetWindowsDirectory(windowsDirectory, WINDOWS_DIR_SIZE);
-    if (length == 0 || length >= WINDOWS_DIR_SIZE - 1) return FALSE;
+    if (length == 0 || length >= WINDOWS_DIR_SIZE) return FALSE;
     lstrcpy(batchPath, windowsDirectory);
     lstrcat(batchPath, BATCH_FILE_NAME);
     BOOL quoted = HasBlank(batchPath);
