@@ -1,0 +1,945 @@
+// The file commands of vinto-dos: dir, copy, del, ren, md, rd, cd and type, on the host
+// files the DOS drives stand for. None of them touches a file the command does not name.
+#include "vinto-dos/shell.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos_layer.h"
+
+namespace vdos {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '/'; }
+
+bool HasDrive(const std::string& spec) {
+    return spec.size() >= 2 && spec[1] == ':' && std::isalpha(static_cast<unsigned char>(spec[0]));
+}
+
+// A drive letter that stands for nothing.
+bool BadDrive(const std::string& spec) {
+    if (!HasDrive(spec)) return false;
+    int drive = std::tolower(static_cast<unsigned char>(spec[0])) - 'a';
+    return !dos::IsDriveMapped(drive);
+}
+
+// "sub\*.txt" -> "sub\" and "*.txt"; "d:x" -> "d:" and "x"; "x" -> "" and "x".
+void SplitSpec(const std::string& spec, std::string* dirPart, std::string* namePart) {
+    size_t cut = spec.find_last_of('\\');
+    if (cut == std::string::npos && HasDrive(spec)) cut = 1;
+    if (cut == std::string::npos) {
+        dirPart->clear();
+        *namePart = spec;
+        return;
+    }
+    *dirPart = spec.substr(0, cut + 1);
+    *namePart = spec.substr(cut + 1);
+}
+
+// The directory a spec's directory part names, "" being the current one.
+dos::Resolved ResolveDirectory(const std::string& dirPart) {
+    std::string path = dirPart;
+    // "sub\" names the directory "sub"; "\" and "d:\" name roots and keep their backslash.
+    if (path.size() > 1 && path.back() == '\\' && !(path.size() == 3 && HasDrive(path))) path.pop_back();
+    if (path.empty()) path = ".";
+    return dos::Resolve(path);
+}
+
+bool Hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+// The entries of a directory that a wildcard pattern names. Hidden names only when the
+// pattern itself begins with a dot, so "*.*" never reaches them.
+std::vector<dos::Entry> Matches(const std::string& hostDir, const std::string& pattern, bool filesOnly) {
+    std::vector<dos::Entry> entries;
+    std::vector<dos::Entry> out;
+    if (!dos::ListDirectory(hostDir, &entries)) return out;
+    bool hiddenToo = Hidden(pattern);
+    for (const dos::Entry& entry : entries) {
+        if (filesOnly && entry.isDirectory) continue;
+        if (entry.hidden && !hiddenToo) continue;
+        if (dos::MatchWildcard(pattern, entry.name)) out.push_back(entry);
+    }
+    return out;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string JoinDos(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '\\' ? dir + name : dir + "\\" + name;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// ---- dir -------------------------------------------------------------------------------
+
+struct DirOptions {
+    bool wide = false;
+    bool pause = false;
+    bool bare = false;
+    bool recurse = false;
+    int directories = 0;  // 1 only directories, -1 only files, 0 both
+    int hidden = -1;      // 1 only hidden, -1 no hidden, 0 both
+};
+
+struct DirTotals {
+    long long files = 0;
+    long long bytes = 0;
+    long long dirs = 0;
+};
+
+// Counts the lines dir writes, and with /p waits after every screenful.
+struct Pager {
+    Session* session;
+    bool enabled;
+    int lines = 0;
+    void Line(const std::string& text) {
+        WriteLine(*session, text);
+        if (!enabled || ++lines < PAGE_LINES) return;
+        lines = 0;
+        Pause(*session);
+    }
+};
+
+bool ParseDirSwitch(const std::string& word, DirOptions* options) {
+    std::string lower = ToLower(word);
+    if (lower == "/w") options->wide = true;
+    else if (lower == "/p") options->pause = true;
+    else if (lower == "/b") options->bare = true;
+    else if (lower == "/s") options->recurse = true;
+    else if (lower.compare(0, 2, "/a") == 0) {
+        std::string attrs = lower.substr(2);
+        if (!attrs.empty() && attrs[0] == ':') attrs = attrs.substr(1);
+        options->hidden = 0;
+        options->directories = 0;
+        bool negate = false;
+        for (char c : attrs) {
+            if (c == '-') {
+                negate = true;
+                continue;
+            }
+            if (c == 'd') options->directories = negate ? -1 : 1;
+            else if (c == 'h') options->hidden = negate ? -1 : 1;
+            else if (c != 'a' && c != 'r' && c != 's') return false;
+            negate = false;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Wanted(const DirOptions& options, bool isDirectory, bool hidden) {
+    if (options.directories == 1 && !isDirectory) return false;
+    if (options.directories == -1 && isDirectory) return false;
+    if (options.hidden == 1 && !hidden) return false;
+    if (options.hidden == -1 && hidden) return false;
+    return true;
+}
+
+std::string DateTimeText(long long seconds) {
+    time_t when = static_cast<time_t>(seconds);
+    struct tm local;
+    localtime_r(&when, &local);
+    int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year % 100, hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
+    return text;
+}
+
+// One entry: date, time, <DIR> or the size, and the name last, so that long names never
+// push the columns apart.
+std::string EntryLine(const std::string& name, bool isDirectory, long long size, long long modified) {
+    char field[32];
+    if (isDirectory) std::snprintf(field, sizeof field, "    %-15s", "<DIR>");
+    else std::snprintf(field, sizeof field, "%18s ", GroupDigits(size).c_str());
+    return DateTimeText(modified) + field + name;
+}
+
+std::string FilesLine(long long files, long long bytes) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%16lld file(s) %14s bytes", files, GroupDigits(bytes).c_str());
+    return text;
+}
+
+std::string DirsLine(long long dirs, long long freeBytes) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%16lld dir(s) %15s bytes free", dirs, GroupDigits(freeBytes).c_str());
+    return text;
+}
+
+long long ModifiedTime(const std::string& hostPath) {
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : 0;
+}
+
+// Lists one directory; true when it showed anything.
+bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
+                      const std::string& pattern, bool header, DirTotals* totals) {
+    struct Shown {
+        std::string name;
+        bool isDirectory;
+        long long size;
+        long long modified;
+    };
+    std::vector<Shown> shown;
+    bool isRoot = dir.dosPath.size() <= 3;
+    bool everything = pattern == "*.*" || pattern == "*";
+    if (!isRoot && everything && !options.bare && Wanted(options, true, false)) {
+        shown.push_back({".", true, 0, ModifiedTime(dir.hostPath)});
+        shown.push_back({"..", true, 0, ModifiedTime(dir.hostPath + "/..")});
+    }
+    std::vector<dos::Entry> entries;
+    dos::ListDirectory(dir.hostPath, &entries);
+    for (const dos::Entry& entry : entries) {
+        if (!Wanted(options, entry.isDirectory, entry.hidden)) continue;
+        if (!dos::MatchWildcard(pattern, entry.name)) continue;
+        shown.push_back({entry.name, entry.isDirectory, entry.size, entry.modified});
+    }
+    if (shown.empty()) return false;
+
+    if (options.bare) {
+        for (const Shown& entry : shown) {
+            pager.Line(options.recurse ? JoinDos(dir.dosPath, entry.name) : entry.name);
+        }
+        return true;
+    }
+    if (header) {
+        if (options.recurse) pager.Line("");
+        pager.Line(" Directory of " + DisplayPath(dir.dosPath));
+        pager.Line("");
+    }
+    DirTotals here;
+    if (options.wide) {
+        size_t width = 16;
+        for (const Shown& entry : shown) width = std::max(width, entry.name.size() + 3);
+        size_t columns = std::max<size_t>(1, SCREEN_COLUMNS / width);
+        std::string row;
+        size_t inRow = 0;
+        for (const Shown& entry : shown) {
+            std::string cell = entry.isDirectory ? "[" + entry.name + "]" : entry.name;
+            if (++inRow < columns) cell.resize(width, ' ');
+            row += cell;
+            if (inRow == columns) {
+                pager.Line(row);
+                row.clear();
+                inRow = 0;
+            }
+        }
+        if (!row.empty()) {
+            size_t end = row.find_last_not_of(' ');
+            pager.Line(row.substr(0, end + 1));
+        }
+    } else {
+        for (const Shown& entry : shown) {
+            pager.Line(EntryLine(entry.name, entry.isDirectory, entry.size, entry.modified));
+        }
+    }
+    for (const Shown& entry : shown) {
+        if (entry.isDirectory) {
+            here.dirs++;
+        } else {
+            here.files++;
+            here.bytes += entry.size;
+        }
+    }
+    if (options.recurse) pager.Line(FilesLine(here.files, here.bytes));
+    totals->files += here.files;
+    totals->bytes += here.bytes;
+    totals->dirs += here.dirs;
+    return true;
+}
+
+constexpr int DIR_DEPTH_MAX = 64;
+
+bool ListTree(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
+              const std::string& pattern, DirTotals* totals, int depth) {
+    bool any = ListOneDirectory(pager, options, dir, pattern, true, totals);
+    if (depth >= DIR_DEPTH_MAX) return any;
+    std::vector<dos::Entry> entries;
+    dos::ListDirectory(dir.hostPath, &entries);
+    for (const dos::Entry& entry : entries) {
+        if (!entry.isDirectory || (entry.hidden && options.hidden == -1)) continue;
+        std::string hostPath = JoinHost(dir.hostPath, entry.name);
+        struct stat info;
+        // A link to a directory could lead back up the tree.
+        if (lstat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+        dos::Resolved child = dir;
+        child.hostPath = hostPath;
+        child.dosPath = JoinDos(dir.dosPath, entry.name);
+        any = ListTree(pager, options, child, pattern, totals, depth + 1) || any;
+    }
+    return any;
+}
+
+}  // namespace
+
+DiskInfo QueryHostDisk(const std::string& hostDir) {
+    DiskInfo info;
+    struct statvfs disk;
+    if (statvfs(hostDir.c_str(), &disk) != 0) return info;
+    info.freeBytes = static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize);
+    info.serial = static_cast<unsigned long>(disk.f_fsid) & 0xFFFFFFFFul;
+    return info;
+}
+
+void CommandDir(Session& session, const std::string& args) {
+    DirOptions options;
+    std::string spec;
+    for (const std::string& word : SplitArguments(args)) {
+        if (IsSwitch(word)) {
+            if (!ParseDirSwitch(word, &options)) {
+                WriteLine(session, "Invalid switch - " + word);
+                return;
+            }
+            continue;
+        }
+        if (!spec.empty()) {
+            WriteLine(session, "Too many parameters - " + word);
+            return;
+        }
+        spec = word;
+    }
+    if (BadDrive(spec)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+
+    // A directory lists its contents; a name without extension lists every extension of it.
+    dos::Resolved dir;
+    std::string pattern;
+    dos::Resolved whole = dos::Resolve(spec.empty() ? "." : spec);
+    if (whole.ok && whole.exists && whole.isDirectory && !dos::HasWildcards(spec)) {
+        dir = whole;
+        pattern = "*.*";
+    } else {
+        std::string dirPart;
+        SplitSpec(spec, &dirPart, &pattern);
+        dir = ResolveDirectory(dirPart);
+        if (pattern.empty()) pattern = "*.*";
+        if (pattern[0] == '.' && pattern != "." && pattern != "..") pattern = "*" + pattern;
+        if (pattern.find('.') == std::string::npos) pattern += ".*";
+    }
+
+    Pager pager{&session, options.pause};
+    DiskInfo disk = session.disk(dir.ok && dir.exists ? dir.hostPath : dos::CurrentHostDir());
+    if (!options.bare) {
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "%04lX-%04lX", (disk.serial >> 16) & 0xFFFF, disk.serial & 0xFFFF);
+        pager.Line(" Volume in drive " + std::string(1, static_cast<char>('A' + dir.drive)) + " has no label");
+        pager.Line(std::string(" Volume Serial Number is ") + serial);
+    }
+    if (!dir.ok || !dir.exists || !dir.isDirectory) {
+        if (!options.bare) pager.Line("");
+        pager.Line("File not found");
+        return;
+    }
+    DirTotals totals;
+    bool any = options.recurse ? ListTree(pager, options, dir, pattern, &totals, 0)
+                               : ListOneDirectory(pager, options, dir, pattern, true, &totals);
+    if (!any) {
+        if (!options.bare && options.recurse) pager.Line("");
+        pager.Line("File not found");
+        return;
+    }
+    if (options.bare) return;
+    if (options.recurse) {
+        pager.Line("");
+        pager.Line("     Total files listed:");
+    }
+    pager.Line(FilesLine(totals.files, totals.bytes));
+    pager.Line(DirsLine(totals.dirs, disk.freeBytes));
+}
+
+// ---- copy ----------------------------------------------------------------------------
+
+namespace {
+
+struct Source {
+    std::string shownName;  // as the user will read it in the list of copied files
+    std::string hostPath;
+    std::string name;       // the host name, for the destination's name
+};
+
+// The files one source names: a file, every file of a directory, or the matches of a
+// wildcard. False when the source is malformed or its drive is bad.
+bool ExpandSource(const std::string& spec, std::vector<Source>* out, bool* wild) {
+    dos::Resolved whole = dos::Resolve(spec);
+    if (!whole.ok) return false;
+    std::string dirPart;
+    std::string pattern;
+    dos::Resolved dir;
+    if (whole.exists && !dos::HasWildcards(spec)) {
+        if (!whole.isDirectory) {
+            size_t cut = whole.hostPath.find_last_of('/');
+            out->push_back({spec, whole.hostPath, whole.hostPath.substr(cut + 1)});
+            return true;
+        }
+        dir = whole;
+        dirPart = spec.back() == '\\' ? spec : spec + "\\";
+        pattern = "*.*";
+        *wild = true;
+    } else {
+        SplitSpec(spec, &dirPart, &pattern);
+        dir = ResolveDirectory(dirPart);
+        *wild = *wild || dos::HasWildcards(pattern);
+        if (!dos::HasWildcards(pattern)) return true;  // a plain name that does not exist
+    }
+    if (!dir.ok || !dir.exists || !dir.isDirectory) return true;
+    for (const dos::Entry& entry : Matches(dir.hostPath, pattern, true)) {
+        out->push_back({dirPart + entry.name, JoinHost(dir.hostPath, entry.name), entry.name});
+    }
+    return true;
+}
+
+// Writes the sources one after another into a new file beside the target, then puts it in
+// the target's place, so that a source that is also the target is read whole before it
+// changes, and a failed copy leaves the target as it was. Keeps the first source's mode,
+// and with a single source its time too.
+bool WriteTarget(const std::vector<Source>& sources, const std::string& targetHost) {
+    size_t slash = targetHost.find_last_of('/');
+    std::string dir = slash == 0 ? "/" : targetHost.substr(0, slash);
+    std::string pattern = JoinHost(dir, ".vinto-dos-copy-XXXXXX");
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    int out = mkstemp(temp.data());
+    if (out < 0) return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (const Source& source : sources) {
+        int in = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            ok = false;
+            break;
+        }
+        for (;;) {
+            ssize_t n = read(in, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            ssize_t done = 0;
+            while (done < n) {
+                ssize_t w = write(out, buffer.data() + done, static_cast<size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    ok = false;
+                    break;
+                }
+                done += w;
+            }
+            if (!ok) break;
+        }
+        close(in);
+        if (!ok) break;
+    }
+    struct stat info;
+    if (ok && stat(sources.front().hostPath.c_str(), &info) == 0) {
+        fchmod(out, info.st_mode & 0777);
+        if (sources.size() == 1) {
+            struct timespec times[2] = {info.st_atim, info.st_mtim};
+            futimens(out, times);
+        }
+    }
+    if (close(out) != 0) ok = false;
+    if (ok && rename(temp.data(), targetHost.c_str()) != 0) ok = false;
+    if (!ok) unlink(temp.data());
+    return ok;
+}
+
+void CopiedLine(Session& session, int count) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%9d file(s) copied", count);
+    WriteLine(session, text);
+}
+
+}  // namespace
+
+void CommandCopy(Session& session, const std::string& args) {
+    // Names and "+" signs, in order; switches (/a, /b, /v, /y) change nothing here.
+    std::vector<std::string> items;
+    for (const std::string& word : SplitArguments(args)) {
+        if (IsSwitch(word)) continue;
+        size_t start = 0;
+        while (start <= word.size()) {
+            size_t plus = word.find('+', start);
+            std::string part = word.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+            if (!part.empty()) items.push_back(part);
+            if (plus == std::string::npos) break;
+            items.push_back("+");
+            start = plus + 1;
+        }
+    }
+    std::vector<std::string> sourceSpecs;
+    std::string destination;
+    bool joined = false;
+    size_t i = 0;
+    while (i < items.size() && items[i] == "+") i++;
+    if (i < items.size()) sourceSpecs.push_back(items[i++]);
+    while (i < items.size()) {
+        if (items[i] == "+") {
+            joined = true;
+            i++;
+            while (i < items.size() && items[i] == "+") i++;
+            if (i < items.size()) sourceSpecs.push_back(items[i++]);
+            continue;
+        }
+        if (!destination.empty()) {
+            WriteLine(session, "Too many parameters - " + items[i]);
+            return;
+        }
+        destination = items[i++];
+    }
+    if (sourceSpecs.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    for (const std::string& spec : sourceSpecs) {
+        if (BadDrive(spec)) {
+            WriteLine(session, "Invalid drive specification");
+            return;
+        }
+    }
+    if (BadDrive(destination)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+
+    std::vector<Source> sources;
+    bool wild = false;
+    for (const std::string& spec : sourceSpecs) {
+        if (!ExpandSource(spec, &sources, &wild)) {
+            WriteLine(session, "File not found");
+            CopiedLine(session, 0);
+            return;
+        }
+    }
+    if (sources.empty()) {
+        WriteLine(session, "File not found");
+        CopiedLine(session, 0);
+        return;
+    }
+
+    // Where the copies go: into a directory, under names a wildcard makes, or all into one file.
+    dos::Resolved target = dos::Resolve(destination.empty() ? "." : destination);
+    bool intoDirectory = destination.empty() || (target.ok && target.exists && target.isDirectory) ||
+                         destination.back() == '\\' || (destination.size() == 2 && HasDrive(destination));
+    std::string destDirPart;
+    std::string destPattern;
+    SplitSpec(destination, &destDirPart, &destPattern);
+    dos::Resolved destDir = intoDirectory ? target : ResolveDirectory(destDirPart);
+    if (!destDir.ok || !destDir.exists || !destDir.isDirectory) {
+        WriteLine(session, "Invalid directory");
+        CopiedLine(session, 0);
+        return;
+    }
+    bool renaming = !intoDirectory && dos::HasWildcards(destPattern);
+    bool combine = !intoDirectory && !renaming && (joined || sources.size() > 1);
+    // "copy a+b" adds b to the end of a.
+    if (joined && destination.empty()) {
+        combine = true;
+        intoDirectory = false;
+        target = dos::Resolved();
+        target.ok = target.exists = true;
+        target.hostPath = sources.front().hostPath;
+    }
+    bool listNames = wild || joined;
+
+    if (combine) {
+        for (const Source& source : sources) {
+            if (listNames) WriteLine(session, source.shownName);
+        }
+        if (target.isDirectory) {
+            WriteLine(session, "File creation error");
+            CopiedLine(session, 0);
+            return;
+        }
+        if (sources.size() == 1 && SameFile(sources.front().hostPath, target.hostPath)) {
+            WriteLine(session, "File cannot be copied onto itself");
+            CopiedLine(session, 0);
+            return;
+        }
+        if (!WriteTarget(sources, target.hostPath)) {
+            WriteLine(session, "File creation error");
+            CopiedLine(session, 0);
+            return;
+        }
+        CopiedLine(session, 1);
+        return;
+    }
+
+    int copied = 0;
+    for (const Source& source : sources) {
+        std::string name = intoDirectory ? source.name
+                           : renaming    ? ApplyNamePattern(destPattern, source.name)
+                                         : destPattern;
+        if (listNames) WriteLine(session, source.shownName);
+        dos::Resolved each = dos::Resolve(JoinDos(destDir.dosPath, name));
+        if (name.empty() || !each.ok || (each.exists && each.isDirectory)) {
+            WriteLine(session, "File creation error");
+            continue;
+        }
+        if (SameFile(source.hostPath, each.hostPath)) {
+            WriteLine(session, "File cannot be copied onto itself");
+            continue;
+        }
+        if (!WriteTarget({source}, each.hostPath)) {
+            WriteLine(session, "File creation error");
+            continue;
+        }
+        copied++;
+    }
+    CopiedLine(session, copied);
+}
+
+// ---- del -------------------------------------------------------------------------------
+
+void CommandDel(Session& session, const std::string& args) {
+    bool ask = false;
+    std::string spec;
+    for (const std::string& word : SplitArguments(args)) {
+        if (IsSwitch(word)) {
+            if (ToLower(word) == "/p") ask = true;
+            else {
+                WriteLine(session, "Invalid switch - " + word);
+                return;
+            }
+            continue;
+        }
+        if (!spec.empty()) {
+            WriteLine(session, "Too many parameters - " + word);
+            return;
+        }
+        spec = word;
+    }
+    if (spec.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (BadDrive(spec)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+
+    dos::Resolved dir;
+    std::string pattern;
+    dos::Resolved whole = dos::Resolve(spec);
+    if (whole.ok && whole.exists && !dos::HasWildcards(spec)) {
+        if (!whole.isDirectory) {
+            // One file, named in full: hidden or not, it is what the user asked for.
+            if (access(whole.hostPath.c_str(), W_OK) != 0) {
+                WriteLine(session, "Access denied");
+                return;
+            }
+            if (ask) {
+                std::string answer;
+                ReadAnswerLine(session, whole.dosPath + ",    Delete (Y/N)?", &answer);
+                if (ToLower(Trim(answer)) != "y") return;
+            }
+            if (unlink(whole.hostPath.c_str()) != 0) WriteLine(session, "Access denied");
+            return;
+        }
+        dir = whole;
+        pattern = "*.*";  // a directory stands for all its files
+    } else {
+        std::string dirPart;
+        SplitSpec(spec, &dirPart, &pattern);
+        dir = ResolveDirectory(dirPart);
+        if (!dos::HasWildcards(pattern) || !dir.ok || !dir.exists || !dir.isDirectory) {
+            WriteLine(session, "File not found");
+            return;
+        }
+    }
+
+    if (pattern == "*.*" && !ask) {
+        for (;;) {
+            std::string answer;
+            if (!ReadAnswerLine(session, "All files in directory will be deleted! Are you sure (Y/N)?", &answer)) {
+                return;
+            }
+            std::string word = ToLower(Trim(answer));
+            if (word == "n") return;
+            if (word == "y") break;
+        }
+    }
+    std::vector<dos::Entry> matches = Matches(dir.hostPath, pattern, true);
+    if (matches.empty()) {
+        WriteLine(session, "File not found");
+        return;
+    }
+    for (const dos::Entry& entry : matches) {
+        std::string hostPath = JoinHost(dir.hostPath, entry.name);
+        if (ask) {
+            std::string answer;
+            ReadAnswerLine(session, JoinDos(dir.dosPath, entry.name) + ",    Delete (Y/N)?", &answer);
+            if (ToLower(Trim(answer)) != "y") continue;
+        }
+        if (access(hostPath.c_str(), W_OK) != 0 || unlink(hostPath.c_str()) != 0) {
+            WriteLine(session, "Access denied - " + entry.name);
+        }
+    }
+}
+
+// ---- ren -------------------------------------------------------------------------------
+
+std::string ApplyNamePattern(const std::string& pattern, const std::string& name) {
+    auto split = [](const std::string& text, std::string* base, std::string* ext) {
+        size_t dot = text.find_last_of('.');
+        *base = dot == std::string::npos ? text : text.substr(0, dot);
+        *ext = dot == std::string::npos ? "" : text.substr(dot + 1);
+        return dot != std::string::npos;
+    };
+    auto field = [](const std::string& fieldPattern, const std::string& old) {
+        std::string out;
+        for (size_t i = 0; i < fieldPattern.size(); i++) {
+            char c = fieldPattern[i];
+            if (c == '*') {
+                if (i < old.size()) out += old.substr(i);
+                break;
+            }
+            if (c == '?') {
+                if (i < old.size()) out.push_back(old[i]);
+                continue;
+            }
+            out.push_back(c);
+        }
+        return out;
+    };
+    std::string patternBase, patternExt, oldBase, oldExt;
+    bool patternHasDot = split(pattern, &patternBase, &patternExt);
+    split(name, &oldBase, &oldExt);
+    std::string base = field(patternBase, oldBase);
+    std::string ext = patternHasDot ? field(patternExt, oldExt) : "";
+    return ext.empty() ? base : base + "." + ext;
+}
+
+namespace {
+
+// A name in the directory that equals the new name but for case, other than the entry
+// being renamed itself.
+bool NameTaken(const std::string& hostDir, const std::string& newName, const std::string& oldName) {
+    std::vector<dos::Entry> entries;
+    dos::ListDirectory(hostDir, &entries);
+    for (const dos::Entry& entry : entries) {
+        if (entry.name == oldName) continue;
+        if (EqualNoCase(entry.name, newName)) return true;
+    }
+    return false;
+}
+
+// Never puts a file in another's place; renaming a name to itself in other case is fine.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST && SameFile(from, to)) return rename(from.c_str(), to.c_str()) == 0;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse by itself.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0 && !SameFile(from, to)) return false;
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+void CommandRen(Session& session, const std::string& args) {
+    std::vector<std::string> names;
+    for (const std::string& word : SplitArguments(args)) {
+        if (IsSwitch(word)) {
+            WriteLine(session, "Invalid switch - " + word);
+            return;
+        }
+        names.push_back(word);
+    }
+    if (names.size() < 2) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (names.size() > 2) {
+        WriteLine(session, "Too many parameters - " + names[2]);
+        return;
+    }
+    const std::string& oldSpec = names[0];
+    const std::string& newPattern = names[1];
+    if (newPattern.find_first_of("\\:") != std::string::npos) {
+        WriteLine(session, "Invalid parameter");
+        return;
+    }
+    if (BadDrive(oldSpec)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+
+    std::string dirPart;
+    std::string pattern;
+    SplitSpec(oldSpec, &dirPart, &pattern);
+    dos::Resolved dir = ResolveDirectory(dirPart);
+    std::vector<std::string> olds;
+    if (dir.ok && dir.exists && dir.isDirectory) {
+        if (dos::HasWildcards(pattern)) {
+            for (const dos::Entry& entry : Matches(dir.hostPath, pattern, true)) olds.push_back(entry.name);
+        } else {
+            dos::Resolved one = dos::Resolve(oldSpec);
+            if (one.ok && one.exists) olds.push_back(one.hostPath.substr(one.hostPath.find_last_of('/') + 1));
+        }
+    }
+    if (olds.empty()) {
+        WriteLine(session, "Duplicate file name or file not found");
+        return;
+    }
+    for (const std::string& old : olds) {
+        std::string fresh = ApplyNamePattern(newPattern, old);
+        if (fresh.empty() || fresh == "." || fresh == ".." || NameTaken(dir.hostPath, fresh, old) ||
+            !RenameNoReplace(JoinHost(dir.hostPath, old), JoinHost(dir.hostPath, fresh))) {
+            WriteLine(session, "Duplicate file name or file not found");
+        }
+    }
+}
+
+// ---- md, rd, cd, type ------------------------------------------------------------------
+
+namespace {
+
+// The one path a command takes: the text as typed, so that a long name with blanks needs
+// no quotes; quotes, where given, are taken away. Empty when missing.
+std::string OnePath(const std::string& args) {
+    std::string text = Trim(args);
+    if (text.find('"') == std::string::npos) return text;
+    std::vector<std::string> words = SplitArguments(text);
+    return words.empty() ? "" : words[0];
+}
+
+}  // namespace
+
+void CommandMd(Session& session, const std::string& args) {
+    std::string path = OnePath(args);
+    if (path.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (BadDrive(path)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+    dos::Resolved resolved = dos::Resolve(path);
+    if (!resolved.ok || resolved.exists || dos::HasWildcards(path) ||
+        mkdir(resolved.hostPath.c_str(), 0777) != 0) {
+        WriteLine(session, "Unable to create directory");
+    }
+}
+
+void CommandRd(Session& session, const std::string& args) {
+    std::string path = OnePath(args);
+    if (path.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (BadDrive(path)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+    static const char FAILED[] = "Invalid path, not directory, or directory not empty";
+    dos::Resolved resolved = dos::Resolve(path);
+    if (!resolved.ok || !resolved.exists || !resolved.isDirectory || resolved.dosPath.size() <= 3) {
+        WriteLine(session, FAILED);
+        return;
+    }
+    // A drive's current directory stays.
+    for (int drive = 0; drive < dos::DRIVE_COUNT; drive++) {
+        if (!dos::IsDriveMapped(drive)) continue;
+        std::string current = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
+        if (EqualNoCase(current, resolved.dosPath)) {
+            WriteLine(session, "Attempt to remove current directory - " + path);
+            return;
+        }
+    }
+    struct stat info;
+    if (lstat(resolved.hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        rmdir(resolved.hostPath.c_str()) != 0) {
+        WriteLine(session, FAILED);
+    }
+}
+
+void CommandCd(Session& session, const std::string& args) {
+    std::string path = OnePath(args);
+    if (path.empty() || (path.size() == 2 && HasDrive(path))) {
+        int drive = path.empty() ? dos::CurrentDrive() : std::tolower(static_cast<unsigned char>(path[0])) - 'a';
+        if (!dos::IsDriveMapped(drive)) {
+            WriteLine(session, "Invalid drive specification");
+            return;
+        }
+        WriteLine(session, DisplayPath(std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive)));
+        return;
+    }
+    if (BadDrive(path)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+    if (dos::ChangeDir(path) != 0) WriteLine(session, "Invalid directory");
+}
+
+void CommandType(Session& session, const std::string& args) {
+    std::vector<std::string> words = SplitArguments(args);
+    if (words.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    for (const std::string& name : words) {
+        if (IsSwitch(name)) {
+            WriteLine(session, "Invalid switch - " + name);
+            return;
+        }
+    }
+    std::string name = Trim(args).find('"') == std::string::npos ? Trim(args) : words[0];
+    if (BadDrive(name)) {
+        WriteLine(session, "Invalid drive specification");
+        return;
+    }
+    if (dos::HasWildcards(name)) {
+        WriteLine(session, "Invalid filename or file not found");
+        return;
+    }
+    dos::Resolved resolved = dos::Resolve(name);
+    if (!resolved.ok || !resolved.exists) {
+        WriteLine(session, "File not found - " + name);
+        return;
+    }
+    if (resolved.isDirectory) {
+        WriteLine(session, "Access denied - " + name);
+        return;
+    }
+    int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        WriteLine(session, "Access denied - " + name);
+        return;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        Write(session, std::string(buffer.data(), static_cast<size_t>(n)));
+    }
+    close(fd);
+}
+
+}  // namespace vdos

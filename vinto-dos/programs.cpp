@@ -1,0 +1,333 @@
+// Running what a command names when it is no built-in: a batch file, a PIF, a host
+// program in this terminal, a DOS program through dosbox, a Windows program through wine.
+#include "vinto-dos/shell.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_layer.h"
+#include "platform/pif.h"
+
+namespace vdos {
+
+namespace {
+
+// The extensions a name without one is tried with, in this order, each in every place
+// before the next, as the launcher of the main window tries them.
+const char* const EXTENSIONS[] = {".exe", ".com", ".bat", ".pif"};
+
+enum ProgramKind {
+    KIND_NONE,     // not something to run
+    KIND_HOST,     // a host executable
+    KIND_BATCH,
+    KIND_PIF,
+    KIND_DOS,      // MZ without a Windows header, or a .com file
+    KIND_WINDOWS,  // MZ with an NE or PE header
+};
+
+int pifDepth = 0;  // a PIF naming a PIF must not run forever
+
+std::string Extension(const std::string& name) {
+    size_t slash = name.find_last_of("\\:/");
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return ToLower(name.substr(dot));
+}
+
+bool HasDirectory(const std::string& name) { return name.find_first_of("\\:") != std::string::npos; }
+
+std::vector<std::string> HostPathDirectories() {
+    std::vector<std::string> out;
+    const char* path = getenv("PATH");
+    if (!path) return out;
+    std::string value = path;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find(':', start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) out.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool FindCandidate(const std::string& candidate, bool exeAlias, dos::Resolved* found) {
+    dos::Resolved resolved;
+    if (!dos::FindExisting(candidate, exeAlias, &resolved) || resolved.isDirectory) return false;
+    *found = resolved;
+    return true;
+}
+
+// The current directory (or the directory the name gives), then each directory of PATH.
+bool FindInPlaces(const std::string& name, bool exeAlias, dos::Resolved* found) {
+    if (FindCandidate(name, exeAlias, found)) return true;
+    if (HasDirectory(name)) return false;
+    for (const std::string& hostDir : HostPathDirectories()) {
+        std::string dosDir = dos::HostToDos(hostDir);
+        if (dosDir.empty()) continue;
+        std::string candidate = dosDir.back() == '\\' ? dosDir + name : dosDir + "\\" + name;
+        if (FindCandidate(candidate, exeAlias, found)) return true;
+    }
+    return false;
+}
+
+bool FindProgram(const std::string& name, dos::Resolved* found) {
+    if (name.empty() || dos::HasWildcards(name)) return false;
+    std::string extension = Extension(name);
+    if (!extension.empty()) return FindInPlaces(name, extension == ".exe", found);
+    for (const char* tried : EXTENSIONS) {
+        if (FindInPlaces(name + tried, std::strcmp(tried, ".exe") == 0, found)) return true;
+    }
+    return false;
+}
+
+ProgramKind Classify(const std::string& hostPath) {
+    std::string extension = Extension(hostPath);
+    if (extension == ".bat") return KIND_BATCH;
+    if (extension == ".pif") return KIND_PIF;
+    unsigned char head[64] = {0};
+    ssize_t got = 0;
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) got = pread(fd, head, sizeof head, 0);
+    if (got >= 2 && head[0] == 'M' && head[1] == 'Z') {
+        ProgramKind kind = KIND_DOS;
+        if (got >= 0x40) {
+            uint32_t offset = static_cast<uint32_t>(head[0x3C]) | static_cast<uint32_t>(head[0x3D]) << 8 |
+                              static_cast<uint32_t>(head[0x3E]) << 16 | static_cast<uint32_t>(head[0x3F]) << 24;
+            unsigned char sign[4] = {0};
+            if (offset >= 0x40 && pread(fd, sign, sizeof sign, static_cast<off_t>(offset)) >= 2) {
+                if ((sign[0] == 'N' && sign[1] == 'E') ||
+                    (sign[0] == 'P' && sign[1] == 'E' && sign[2] == 0 && sign[3] == 0)) {
+                    kind = KIND_WINDOWS;
+                }
+            }
+        }
+        close(fd);
+        return kind;
+    }
+    if (fd >= 0) close(fd);
+    bool hostFormat = got >= 4 && ((head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') ||
+                                   (head[0] == '#' && head[1] == '!'));
+    if (extension == ".com" && !hostFormat) return KIND_DOS;
+    return access(hostPath.c_str(), X_OK) == 0 ? KIND_HOST : KIND_NONE;
+}
+
+// An executable of the host, searched along the host's PATH.
+std::string HostTool(const char* name) {
+    for (const std::string& dir : HostPathDirectories()) {
+        std::string path = dir + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+            return path;
+        }
+    }
+    return "";
+}
+
+// Batch arguments as DOS splits them: at blanks, commas, semicolons and equals signs;
+// quoted text stays one argument, quotes included.
+std::vector<std::string> BatchArguments(const std::string& tail) {
+    std::vector<std::string> out;
+    std::string current;
+    bool inQuotes = false;
+    for (char c : tail) {
+        if (c == '"') inQuotes = !inQuotes;
+        if (!inQuotes && (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=')) {
+            if (!current.empty()) out.push_back(current);
+            current.clear();
+            continue;
+        }
+        current.push_back(c);
+    }
+    if (!current.empty()) out.push_back(current);
+    return out;
+}
+
+// Arguments for a host program: split at blanks, quotes grouping; an argument that names a
+// DOS path ("C:\HOME\ANN\notes.txt", "sub\file") reaches the program as the host path.
+std::vector<std::string> HostArguments(const std::string& tail) {
+    std::vector<std::string> out;
+    std::string current;
+    bool inQuotes = false;
+    bool have = false;
+    auto finish = [&]() {
+        if (!have) return;
+        std::string argument = current;
+        bool drive = argument.size() >= 2 && argument[1] == ':' &&
+                     dos::IsDriveMapped(std::tolower(static_cast<unsigned char>(argument[0])) - 'a');
+        if (drive || argument.find('\\') != std::string::npos) {
+            dos::Resolved resolved = dos::Resolve(argument);
+            if (resolved.ok && (drive || resolved.exists)) argument = resolved.hostPath;
+        }
+        out.push_back(argument);
+        current.clear();
+        have = false;
+    };
+    for (char c : tail) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            have = true;
+            continue;
+        }
+        if (!inQuotes && (c == ' ' || c == '\t')) {
+            finish();
+            continue;
+        }
+        current.push_back(c);
+        have = true;
+    }
+    finish();
+    return out;
+}
+
+// Runs a host program in this terminal and waits for it. The interrupt key belongs to the
+// program meanwhile. Returns false when it could not be started at all.
+bool RunHost(Session& session, const std::string& hostPath, const std::vector<std::string>& argv) {
+    session.console->Flush();
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    std::vector<char*> args;
+    for (const std::string& argument : argv) args.push_back(const_cast<char*>(argument.c_str()));
+    args.push_back(nullptr);
+    std::string directory = dos::CurrentHostDir();
+
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldInt, oldQuit;
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        if (session.io.inFd >= 0) dup2(session.io.inFd, 0);
+        if (session.io.outFd >= 0) dup2(session.io.outFd, 1);
+        int error = 0;
+        if (chdir(directory.c_str()) != 0) error = errno;
+        if (!error) {
+            execv(hostPath.c_str(), args.data());
+            error = errno;
+        }
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    bool started = child > 0;
+    if (started) {
+        int error = 0;
+        ssize_t n;
+        do n = read(report[0], &error, sizeof error);
+        while (n < 0 && errno == EINTR);
+        if (n == static_cast<ssize_t>(sizeof error)) started = false;
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (started) {
+            if (WIFEXITED(status)) session.errorLevel = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status)) session.errorLevel = (128 + WTERMSIG(status)) & 0xFF;
+        }
+    }
+    close(report[0]);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return started;
+}
+
+void RunDosProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
+    std::string dosbox = HostTool("dosbox");
+    if (dosbox.empty()) {
+        WriteLine(session, "This machine cannot run DOS programs: dosbox is not installed");
+        session.errorLevel = 1;
+        return;
+    }
+    size_t slash = found.hostPath.find_last_of('/');
+    std::string dir = slash == 0 ? "/" : found.hostPath.substr(0, slash);
+    std::string file = found.hostPath.substr(slash + 1);
+    std::vector<std::string> argv = {"dosbox", "-c", "MOUNT C \"" + dir + "\"", "-c", "C:",
+                                     "-c", file + tail, "-c", "EXIT"};
+    if (!RunHost(session, dosbox, argv)) WriteLine(session, "Bad command or file name");
+}
+
+void RunWindowsProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
+    std::string wine = HostTool("wine");
+    if (wine.empty()) {
+        WriteLine(session, "This machine cannot run Windows programs: wine is not installed");
+        session.errorLevel = 1;
+        return;
+    }
+    std::vector<std::string> argv = {"wine", found.hostPath};
+    for (const std::string& argument : HostArguments(tail)) argv.push_back(argument);
+    if (!RunHost(session, wine, argv)) WriteLine(session, "Bad command or file name");
+}
+
+// A PIF: its title on the window, its start directory made current, then its program with
+// the tail typed, or else the PIF's own parameters.
+void RunPif(Session& session, const dos::Resolved& found, const std::string& tail) {
+    pif::PifInfo info;
+    if (pifDepth > 0 || !pif::ReadPif(found.hostPath, &info)) {
+        WriteLine(session, "Invalid program information file");
+        return;
+    }
+    if (!info.title.empty()) session.console->SetTitle(info.title);
+    if (!info.directory.empty()) {
+        if (info.directory.size() >= 2 && info.directory[1] == ':') {
+            int drive = std::tolower(static_cast<unsigned char>(info.directory[0])) - 'a';
+            if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive specification");
+        }
+        if (dos::ChangeDir(info.directory) != 0) WriteLine(session, "Invalid directory");
+    }
+    bool typed = tail.find_first_not_of(" \t") != std::string::npos;
+    pifDepth++;
+    RunProgram(session, info.program, typed ? tail : (info.parameters.empty() ? "" : " " + info.parameters));
+    pifDepth--;
+}
+
+}  // namespace
+
+void RunProgram(Session& session, const std::string& name, const std::string& tail, bool called) {
+    dos::Resolved found;
+    if (!FindProgram(name, &found)) {
+        WriteLine(session, "Bad command or file name");
+        return;
+    }
+    switch (Classify(found.hostPath)) {
+    case KIND_BATCH: {
+        std::vector<std::string> args = {name};
+        for (const std::string& argument : BatchArguments(tail)) args.push_back(argument);
+        RunBatch(session, found.dosPath, args, called);
+        return;
+    }
+    case KIND_PIF:
+        RunPif(session, found, tail);
+        return;
+    case KIND_DOS:
+        RunDosProgram(session, found, tail);
+        return;
+    case KIND_WINDOWS:
+        RunWindowsProgram(session, found, tail);
+        return;
+    case KIND_HOST: {
+        std::vector<std::string> argv = {found.hostPath.substr(found.hostPath.find_last_of('/') + 1)};
+        for (const std::string& argument : HostArguments(tail)) argv.push_back(argument);
+        if (!RunHost(session, found.hostPath, argv)) WriteLine(session, "Bad command or file name");
+        return;
+    }
+    case KIND_NONE:
+        break;
+    }
+    WriteLine(session, "Bad command or file name");
+}
+
+}  // namespace vdos

@@ -1,0 +1,845 @@
+// The heart of vinto-dos: reading command lines, cutting them at pipes and redirections,
+// telling built-in commands from programs, the prompt, and the commands that steer a batch.
+#include "vinto-dos/shell.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_layer.h"
+
+extern char** environ;
+
+namespace vdos {
+
+namespace {
+
+const char VERSION_TEXT[] = "Vinto-DOS Version 1.0";
+
+// ---- Text helpers ------------------------------------------------------------------
+
+std::string TrimLeft(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string Trim(const std::string& text) {
+    std::string left = TrimLeft(text);
+    size_t last = left.find_last_not_of(" \t\r\n");
+    return last == std::string::npos ? "" : left.substr(0, last + 1);
+}
+
+// ---- Console on file descriptors ----------------------------------------------------
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadByte(int fd, char* c) {
+    for (;;) {
+        ssize_t n = read(fd, c, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+// One line from a descriptor; the end of input after some text still gives that text.
+bool ReadFdLine(int fd, std::string* line) {
+    line->clear();
+    char c;
+    bool any = false;
+    while (ReadByte(fd, &c)) {
+        any = true;
+        if (c == '\n') break;
+        line->push_back(c);
+    }
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return any;
+}
+
+// ---- Pipes and redirections -----------------------------------------------------------
+
+struct Segment {
+    std::string command;
+    std::string inFile;   // "<"
+    std::string outFile;  // ">" or ">>"
+    bool append = false;
+};
+
+// Cuts a line at "|" and takes "<", ">" and ">>" with their file names out of each part.
+// Quoted text is never cut. False when an operator has no file name or a part is empty.
+bool SplitPipeline(const std::string& line, std::vector<Segment>* segments) {
+    segments->clear();
+    Segment current;
+    bool quoted = false;
+    size_t i = 0;
+    auto takeName = [&](std::string* name) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+        bool inQuotes = false;
+        while (i < line.size()) {
+            char c = line[i];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+                i++;
+                continue;
+            }
+            if (!inQuotes && (c == ' ' || c == '\t' || c == '|' || c == '<' || c == '>')) break;
+            name->push_back(c);
+            i++;
+        }
+        return !name->empty();
+    };
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) {
+            current.command.push_back(c);
+            i++;
+            continue;
+        }
+        if (c == '|') {
+            if (Trim(current.command).empty()) return false;
+            segments->push_back(current);
+            current = Segment();
+            i++;
+            continue;
+        }
+        if (c == '>') {
+            i++;
+            current.append = false;
+            if (i < line.size() && line[i] == '>') {
+                current.append = true;
+                i++;
+            }
+            current.outFile.clear();
+            if (!takeName(&current.outFile)) return false;
+            continue;
+        }
+        if (c == '<') {
+            i++;
+            current.inFile.clear();
+            if (!takeName(&current.inFile)) return false;
+            continue;
+        }
+        current.command.push_back(c);
+        i++;
+    }
+    if (Trim(current.command).empty() && !segments->empty()) return false;
+    segments->push_back(current);
+    return true;
+}
+
+// The host file a redirection names: NUL is nothing, CON the console.
+bool RedirectionTarget(const std::string& dosName, std::string* hostPath, bool* console) {
+    *console = false;
+    std::string upper = ToUpper(dosName);
+    if (upper == "NUL" || upper == "NUL:") {
+        *hostPath = "/dev/null";
+        return true;
+    }
+    if (upper == "CON" || upper == "CON:") {
+        *console = true;
+        return true;
+    }
+    dos::Resolved resolved = dos::Resolve(dosName);
+    if (!resolved.ok || resolved.isDirectory) return false;
+    *hostPath = resolved.hostPath;
+    return true;
+}
+
+// A file for a pipe's contents, gone from the disk as soon as it is open.
+int PipeFile() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vinto-dos-pipe-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd >= 0) unlink(name.data());
+    return fd;
+}
+
+// ---- Built-in commands of the interpreter itself ---------------------------------------
+
+void CommandEcho(Session& session, const std::string& args) {
+    std::string word = ToLower(Trim(args));
+    if (word.empty()) {
+        WriteLine(session, session.echo ? "ECHO is on" : "ECHO is off");
+        return;
+    }
+    if (word == "on" || word == "off") {
+        session.echo = word == "on";
+        return;
+    }
+    // The character that ends the word "echo" (a blank, or the dot of "echo.") is no text.
+    WriteLine(session, args.substr(1));
+}
+
+void CommandCls(Session& session, const std::string&) { session.console->Clear(); }
+
+void CommandVer(Session& session, const std::string&) {
+    WriteLine(session, "");
+    WriteLine(session, VERSION_TEXT);
+}
+
+void CommandExit(Session& session, const std::string&) { session.exitRequested = true; }
+
+void CommandRem(Session&, const std::string&) {}
+
+void CommandPause(Session& session, const std::string&) { Pause(session); }
+
+void CommandGoto(Session& session, const std::string& args) {
+    if (session.batches.empty()) return;
+    BatchFrame* frame = session.batches.back();
+    std::string label = Trim(args);
+    if (!label.empty() && label[0] == ':') label = label.substr(1);
+    label = label.substr(0, label.find_first_of(" \t"));
+    if (label.empty()) {
+        WriteLine(session, "Label not found");
+        frame->next = frame->lines.size();
+        return;
+    }
+    for (size_t i = 0; i < frame->lines.size(); i++) {
+        std::string text = Trim(frame->lines[i]);
+        if (text.empty() || text[0] != ':') continue;
+        std::string name = text.substr(1);
+        name = name.substr(0, name.find_first_of(" \t"));
+        if (EqualNoCase(name, label)) {
+            frame->next = i + 1;
+            return;
+        }
+    }
+    WriteLine(session, "Label not found");
+    frame->next = frame->lines.size();
+}
+
+void CommandShift(Session& session, const std::string&) {
+    if (!session.batches.empty()) session.batches.back()->shift++;
+}
+
+void RunCommand(Session& session, const std::string& command, bool called);
+
+void CommandCall(Session& session, const std::string& args) {
+    std::string rest = Trim(args);
+    if (rest.empty()) return;
+    RunCommand(session, rest, true);
+}
+
+// "if [not] errorlevel N cmd", "if [not] exist name cmd", "if [not] a==b cmd".
+void CommandIf(Session& session, const std::string& args) {
+    std::string rest = TrimLeft(args);
+    auto takeWord = [&rest]() {
+        size_t end = rest.find_first_of(" \t");
+        std::string word = rest.substr(0, end);
+        rest = end == std::string::npos ? "" : TrimLeft(rest.substr(end));
+        return word;
+    };
+    bool negate = false;
+    std::string word = takeWord();
+    if (EqualNoCase(word, "not")) {
+        negate = true;
+        word = takeWord();
+    }
+    bool condition = false;
+    if (EqualNoCase(word, "errorlevel")) {
+        std::string number = takeWord();
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            WriteLine(session, "Syntax error");
+            return;
+        }
+        condition = session.errorLevel >= std::atoi(number.c_str());
+    } else if (EqualNoCase(word, "exist")) {
+        std::string name = takeWord();
+        if (name.empty()) {
+            WriteLine(session, "Syntax error");
+            return;
+        }
+        // "dir\nul" is the old way to ask whether a directory exists.
+        std::string lower = ToLower(name);
+        if (lower == "nul" || (lower.size() > 4 && lower.compare(lower.size() - 4, 4, "\\nul") == 0)) {
+            std::string dir = name.size() > 4 ? name.substr(0, name.size() - 4) : ".";
+            dos::Resolved resolved = dos::Resolve(dir.empty() ? "\\" : dir);
+            condition = resolved.ok && resolved.exists && resolved.isDirectory;
+        } else if (dos::HasWildcards(name)) {
+            size_t cut = name.find_last_of("\\:");
+            std::string dir = cut == std::string::npos ? "." : name.substr(0, cut + 1);
+            std::string pattern = cut == std::string::npos ? name : name.substr(cut + 1);
+            dos::Resolved resolved = dos::Resolve(dir);
+            std::vector<dos::Entry> entries;
+            if (resolved.ok && resolved.isDirectory && dos::ListDirectory(resolved.hostPath, &entries)) {
+                for (const dos::Entry& entry : entries) {
+                    if (dos::MatchWildcard(pattern, entry.name)) condition = true;
+                }
+            }
+        } else {
+            dos::Resolved resolved = dos::Resolve(name);
+            condition = resolved.ok && resolved.exists;
+        }
+    } else {
+        // The comparison: everything up to "==", then one word; quotes are part of it.
+        std::string text = word + (rest.empty() ? "" : " " + rest);
+        size_t equals = text.find("==");
+        if (equals == std::string::npos) {
+            WriteLine(session, "Syntax error");
+            return;
+        }
+        std::string left = Trim(text.substr(0, equals));
+        rest = TrimLeft(text.substr(equals + 2));
+        std::string right;
+        bool inQuotes = false;
+        size_t i = 0;
+        for (; i < rest.size(); i++) {
+            char c = rest[i];
+            if (c == '"') inQuotes = !inQuotes;
+            if (!inQuotes && (c == ' ' || c == '\t')) break;
+            right.push_back(c);
+        }
+        rest = TrimLeft(rest.substr(i));
+        condition = left == right;
+    }
+    if (rest.empty()) {
+        WriteLine(session, "Syntax error");
+        return;
+    }
+    if (condition != negate) RunCommand(session, rest, false);
+}
+
+struct Builtin {
+    const char* name;
+    void (*run)(Session&, const std::string&);
+};
+
+// Longer names first, so that "rename" is not taken for "ren" with an argument.
+const Builtin BUILTINS[] = {
+    {"rename", CommandRen}, {"mkdir", CommandMd},    {"rmdir", CommandRd},   {"chdir", CommandCd},
+    {"erase", CommandDel},  {"pause", CommandPause}, {"shift", CommandShift}, {"echo", CommandEcho},
+    {"copy", CommandCopy},  {"type", CommandType},   {"path", CommandPath},  {"exit", CommandExit},
+    {"goto", CommandGoto},  {"call", CommandCall},   {"dir", CommandDir},    {"del", CommandDel},
+    {"ren", CommandRen},    {"set", CommandSet},     {"cls", CommandCls},    {"ver", CommandVer},
+    {"rem", CommandRem},    {"md", CommandMd},       {"rd", CommandRd},      {"cd", CommandCd},
+    {"if", CommandIf},
+};
+
+// The characters that may end a command's name without a blank: "cd..", "cd\", "dir/w",
+// "echo.".
+bool EndsCommandName(char c) { return std::strchr(" \t./\\+,;=[]\"", c) != nullptr; }
+
+void ChangeDrive(Session& session, char letter) {
+    int drive = std::tolower(static_cast<unsigned char>(letter)) - 'a';
+    if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive specification");
+}
+
+// One command without pipes or redirections.
+void RunCommand(Session& session, const std::string& command, bool called) {
+    std::string text = TrimLeft(command);
+    while (!text.empty() && text[0] == '@') text = TrimLeft(text.substr(1));
+    text = Trim(text);
+    if (text.empty() || text[0] == ':') return;
+
+    size_t wordEnd = text.find_first_of(" \t");
+    std::string word = text.substr(0, wordEnd);
+    std::string lower = ToLower(word);
+    if (lower.size() == 2 && lower[1] == ':' && std::isalpha(static_cast<unsigned char>(lower[0]))) {
+        ChangeDrive(session, lower[0]);
+        return;
+    }
+    for (const Builtin& builtin : BUILTINS) {
+        size_t n = std::strlen(builtin.name);
+        if (lower.compare(0, n, builtin.name) != 0) continue;
+        if (lower.size() > n && !EndsCommandName(lower[n])) continue;
+        builtin.run(session, text.substr(n));
+        return;
+    }
+
+    // A program: its name ends at the first blank; a quoted name may hold blanks.
+    std::string name;
+    std::string tail;
+    if (text[0] == '"') {
+        size_t close = text.find('"', 1);
+        if (close == std::string::npos) close = text.size();
+        name = text.substr(1, close - 1);
+        tail = close + 1 < text.size() ? text.substr(close + 1) : "";
+    } else {
+        name = word;
+        tail = wordEnd == std::string::npos ? "" : text.substr(wordEnd);
+    }
+    RunProgram(session, name, tail, called);
+}
+
+}  // namespace
+
+// ---- Console ---------------------------------------------------------------------------
+
+bool FdConsole::ReadLine(const std::string& prompt, std::string* line) {
+    WriteAll(outFd_, prompt);
+    if (!ReadFdLine(inFd_, line)) return false;
+    WriteAll(outFd_, *line + "\n");
+    return true;
+}
+
+bool FdConsole::ReadKey(char* key) { return ReadByte(inFd_, key); }
+
+void FdConsole::Write(const std::string& text) { WriteAll(outFd_, text); }
+
+// ---- Output and input of the session ------------------------------------------------------
+
+void Write(Session& session, const std::string& text) {
+    if (session.io.outFd >= 0) {
+        WriteAll(session.io.outFd, text);
+        return;
+    }
+    session.console->Write(text);
+}
+
+void WriteLine(Session& session, const std::string& text) { Write(session, text + "\n"); }
+
+bool ReadKey(Session& session, char* key) {
+    if (session.io.inFd >= 0) return ReadByte(session.io.inFd, key);
+    return session.console->ReadKey(key);
+}
+
+bool ReadAnswerLine(Session& session, const std::string& question, std::string* answer) {
+    if (session.io.inFd >= 0) {
+        Write(session, question);
+        bool ok = ReadFdLine(session.io.inFd, answer);
+        Write(session, *answer + "\n");
+        return ok;
+    }
+    if (session.io.outFd >= 0) Write(session, question);
+    return session.console->ReadLine(session.io.outFd >= 0 ? "" : question, answer);
+}
+
+void Pause(Session& session) {
+    Write(session, "Press any key to continue . . .");
+    session.console->Flush();
+    char key;
+    ReadKey(session, &key);
+    Write(session, "\n");
+}
+
+// ---- Names -----------------------------------------------------------------------------
+
+std::string ToUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ToLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
+
+// Paths are shown in capitals as DOS shows them. Long names stay whole: a shortened
+// "PROGRA~1" could not be typed back, while the whole name in any case finds the host
+// directory again, since names match without regard to case.
+std::string DisplayPath(const std::string& dosPath) { return ToUpper(dosPath); }
+
+std::string GroupDigits(long long value) {
+    bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    int count = 0;
+    for (size_t i = digits.size(); i-- > 0;) {
+        out.insert(out.begin(), digits[i]);
+        if (++count % 3 == 0 && i > 0) out.insert(out.begin(), ',');
+    }
+    return negative ? "-" + out : out;
+}
+
+std::vector<std::string> SplitArguments(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    bool inQuotes = false;
+    bool have = false;
+    for (char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            have = true;
+            continue;
+        }
+        if (!inQuotes && (c == ' ' || c == '\t' || c == '/')) {
+            if (have) out.push_back(current);
+            current.clear();
+            have = false;
+            if (c == '/') {
+                current = "/";
+                have = true;
+            }
+            continue;
+        }
+        current.push_back(c);
+        have = true;
+    }
+    if (have) out.push_back(current);
+    return out;
+}
+
+std::string PromptText() {
+    int drive = dos::CurrentDrive();
+    std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
+    return DisplayPath(path) + ">";
+}
+
+// ---- Environment -------------------------------------------------------------------------
+
+namespace {
+
+bool IsPathName(const std::string& name) { return EqualNoCase(name, "PATH"); }
+
+std::string PathToDos(const std::string& hostValue) {
+    std::string out;
+    size_t start = 0;
+    while (start <= hostValue.size()) {
+        size_t end = hostValue.find(':', start);
+        if (end == std::string::npos) end = hostValue.size();
+        std::string element = hostValue.substr(start, end - start);
+        if (!element.empty()) {
+            std::string dosForm = dos::HostToDos(element);
+            if (!out.empty()) out += ";";
+            out += dosForm.empty() ? element : dosForm;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string PathToHost(const std::string& dosValue) {
+    std::string out;
+    size_t start = 0;
+    while (start <= dosValue.size()) {
+        size_t end = dosValue.find(';', start);
+        if (end == std::string::npos) end = dosValue.size();
+        std::string element = Trim(dosValue.substr(start, end - start));
+        if (!element.empty()) {
+            std::string host = element;
+            if (element[0] != '/') {
+                dos::Resolved resolved = dos::Resolve(element);
+                if (resolved.ok) host = resolved.hostPath;
+            }
+            if (!out.empty()) out += ":";
+            out += host;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// The host's own spelling of a variable's name, or empty when it is not set.
+std::string HostName(const std::string& name) {
+    if (getenv(name.c_str())) return name;
+    for (char** entry = environ; entry && *entry; entry++) {
+        const char* equals = std::strchr(*entry, '=');
+        if (!equals) continue;
+        std::string candidate(*entry, static_cast<size_t>(equals - *entry));
+        if (EqualNoCase(candidate, name)) return candidate;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string GetVariable(const std::string& name, bool* found) {
+    std::string hostName = HostName(name);
+    *found = !hostName.empty();
+    if (!*found) return "";
+    std::string value = getenv(hostName.c_str());
+    return IsPathName(hostName) ? PathToDos(value) : value;
+}
+
+void SetVariable(const std::string& name, const std::string& value) {
+    std::string hostName = HostName(name);
+    if (hostName.empty()) hostName = ToUpper(name);
+    if (value.empty()) {
+        unsetenv(hostName.c_str());
+        return;
+    }
+    setenv(hostName.c_str(), IsPathName(hostName) ? PathToHost(value).c_str() : value.c_str(), 1);
+}
+
+std::vector<std::string> EnvironmentLines() {
+    std::vector<std::string> lines;
+    for (char** entry = environ; entry && *entry; entry++) {
+        const char* equals = std::strchr(*entry, '=');
+        if (!equals) continue;
+        std::string name(*entry, static_cast<size_t>(equals - *entry));
+        std::string value = equals + 1;
+        lines.push_back(name + "=" + (IsPathName(name) ? PathToDos(value) : value));
+    }
+    return lines;
+}
+
+void CommandSet(Session& session, const std::string& args) {
+    std::string text = Trim(args);
+    if (text.empty()) {
+        for (const std::string& line : EnvironmentLines()) WriteLine(session, line);
+        return;
+    }
+    size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        WriteLine(session, "Syntax error");
+        return;
+    }
+    SetVariable(Trim(text.substr(0, equals)), text.substr(equals + 1));
+}
+
+void CommandPath(Session& session, const std::string& args) {
+    std::string text = Trim(args);
+    if (text.empty()) {
+        bool found = false;
+        std::string value = GetVariable("PATH", &found);
+        WriteLine(session, found ? "PATH=" + value : "No Path");
+        return;
+    }
+    if (text[0] == '=') text = Trim(text.substr(1));
+    SetVariable("PATH", text == ";" ? "" : text);
+}
+
+// ---- Command lines -------------------------------------------------------------------------
+
+int RunCommandLine(Session& session, const std::string& line) {
+    std::vector<Segment> segments;
+    if (!SplitPipeline(line, &segments)) {
+        WriteLine(session, "Syntax error");
+        return session.errorLevel;
+    }
+    Redirection outer = session.io;
+    int pipeIn = -1;
+    for (size_t i = 0; i < segments.size() && !session.exitRequested; i++) {
+        const Segment& segment = segments[i];
+        Redirection io = outer;
+        int ownIn = -1;
+        int ownOut = -1;
+        bool failed = false;
+        if (pipeIn >= 0) {
+            io.inFd = pipeIn;
+            ownIn = pipeIn;
+            pipeIn = -1;
+        }
+        if (!segment.inFile.empty()) {
+            std::string host;
+            bool console = false;
+            if (!RedirectionTarget(segment.inFile, &host, &console)) {
+                WriteLine(session, "File not found");
+                failed = true;
+            } else if (!console) {
+                int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) {
+                    WriteLine(session, "File not found");
+                    failed = true;
+                } else {
+                    if (ownIn >= 0) close(ownIn);
+                    io.inFd = ownIn = fd;
+                }
+            }
+        }
+        if (!failed && !segment.outFile.empty()) {
+            std::string host;
+            bool console = false;
+            if (!RedirectionTarget(segment.outFile, &host, &console)) {
+                WriteLine(session, "File creation error");
+                failed = true;
+            } else if (console) {
+                io.outFd = -1;
+            } else {
+                int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (segment.append ? O_APPEND : O_TRUNC);
+                int fd = open(host.c_str(), flags, 0666);
+                if (fd < 0) {
+                    WriteLine(session, "File creation error");
+                    failed = true;
+                } else {
+                    io.outFd = ownOut = fd;
+                }
+            }
+        } else if (!failed && i + 1 < segments.size()) {
+            int fd = PipeFile();
+            if (fd < 0) {
+                WriteLine(session, "Intermediate file error during pipe");
+                failed = true;
+            } else {
+                io.outFd = ownOut = fd;
+            }
+        }
+        if (!failed) {
+            session.io = io;
+            RunCommand(session, segment.command, false);
+            session.io = outer;
+        }
+        if (ownIn >= 0) close(ownIn);
+        if (ownOut >= 0 && i + 1 < segments.size() && segment.outFile.empty() && !failed) {
+            lseek(ownOut, 0, SEEK_SET);
+            pipeIn = ownOut;
+        } else if (ownOut >= 0) {
+            close(ownOut);
+        }
+        if (failed) break;
+    }
+    if (pipeIn >= 0) close(pipeIn);
+    session.io = outer;
+    return session.errorLevel;
+}
+
+int RunFile(Session& session, const std::string& dosPath, const std::string& tail) {
+    std::string argumentTail = tail.empty() ? "" : " " + tail;
+    RunProgram(session, dosPath, argumentTail);
+    return session.errorLevel;
+}
+
+int RunPrompt(Session& session) {
+    bool lastWasCommand = false;
+    while (!session.exitRequested) {
+        if (lastWasCommand) session.console->Write("\n");
+        std::string line;
+        // "echo off" typed at the prompt hides the prompt itself.
+        if (!session.console->ReadLine(session.echo ? PromptText() : "", &line)) {
+            if (session.interrupted && *session.interrupted) {
+                *session.interrupted = false;
+                session.console->Write("\n");
+                lastWasCommand = false;
+                continue;
+            }
+            break;
+        }
+        lastWasCommand = !Trim(line).empty();
+        RunCommandLine(session, line);
+    }
+    return session.errorLevel;
+}
+
+// ---- Batch files -------------------------------------------------------------------------
+
+namespace {
+
+// %0..%9 from the batch's arguments, %% as one %, %NAME% from the environment; a lone %
+// that starts nothing is dropped.
+std::string ExpandBatchLine(const BatchFrame& frame, const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (c != '%') {
+            out.push_back(c);
+            continue;
+        }
+        if (i + 1 >= line.size()) break;
+        char next = line[i + 1];
+        if (next == '%') {
+            out.push_back('%');
+            i++;
+            continue;
+        }
+        if (next >= '0' && next <= '9') {
+            size_t index = static_cast<size_t>(next - '0');
+            if (index > 0) index += frame.shift;
+            if (index < frame.args.size()) out += frame.args[index];
+            i++;
+            continue;
+        }
+        size_t close = line.find('%', i + 1);
+        if (close == std::string::npos) continue;
+        bool found = false;
+        out += GetVariable(line.substr(i + 1, close - i - 1), &found);
+        i = close;
+    }
+    return out;
+}
+
+bool LoadBatch(const std::string& dosPath, BatchFrame* frame) {
+    dos::Resolved resolved;
+    if (!dos::FindExisting(dosPath, false, &resolved) || resolved.isDirectory) return false;
+    int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    frame->lines.clear();
+    std::string line;
+    while (ReadFdLine(fd, &line)) frame->lines.push_back(line);
+    close(fd);
+    frame->dosPath = resolved.dosPath;
+    frame->next = 0;
+    frame->shift = 0;
+    return true;
+}
+
+bool AskTerminate(Session& session) {
+    for (;;) {
+        std::string answer;
+        if (!ReadAnswerLine(session, "Terminate batch job (Y/N)?", &answer)) return true;
+        std::string word = ToLower(Trim(answer));
+        if (word == "y") return true;
+        if (word == "n") return false;
+    }
+}
+
+}  // namespace
+
+void RunBatch(Session& session, const std::string& dosPath, const std::vector<std::string>& args,
+              bool called) {
+    // Invoked from a batch without "call": it takes the running batch's place.
+    if (!called && !session.batches.empty()) {
+        BatchFrame* running = session.batches.back();
+        running->chained = true;
+        running->chainPath = dosPath;
+        running->chainArgs = args;
+        running->next = running->lines.size();
+        return;
+    }
+    if (session.batches.size() >= static_cast<size_t>(BATCH_NESTING_MAX)) {
+        WriteLine(session, "Batch nesting too deep");
+        return;
+    }
+    BatchFrame frame;
+    if (!LoadBatch(dosPath, &frame)) {
+        WriteLine(session, "Batch file missing");
+        return;
+    }
+    frame.args = args;
+    // A batch's "echo off" lasts until it ends; the prompt shows again afterwards.
+    bool echoBefore = session.echo;
+    session.batches.push_back(&frame);
+    while (!session.exitRequested) {
+        while (frame.next < frame.lines.size() && !session.exitRequested) {
+            if (session.interrupted && *session.interrupted) {
+                *session.interrupted = false;
+                if (AskTerminate(session)) {
+                    session.batches.pop_back();
+                    // Every batch below this one ends too.
+                    for (BatchFrame* outer : session.batches) outer->next = outer->lines.size();
+                    return;
+                }
+            }
+            std::string raw = frame.lines[frame.next++];
+            std::string trimmed = Trim(raw);
+            if (trimmed.empty() || trimmed[0] == ':') continue;
+            std::string line = ExpandBatchLine(frame, trimmed);
+            bool quiet = !line.empty() && line[0] == '@';
+            if (session.echo && !quiet) Write(session, "\n" + PromptText() + line + "\n");
+            RunCommandLine(session, line);
+        }
+        if (!frame.chained || session.exitRequested) break;
+        std::string next = frame.chainPath;
+        std::vector<std::string> nextArgs = frame.chainArgs;
+        frame.chained = false;
+        if (!LoadBatch(next, &frame)) {
+            WriteLine(session, "Batch file missing");
+            break;
+        }
+        frame.args = nextArgs;
+    }
+    session.batches.pop_back();
+    if (session.batches.empty()) session.echo = echoBefore;
+}
+
+}  // namespace vdos
