@@ -1,1 +1,127 @@
-// FIXME: not written yet.
+// Opening a DOS window: finds a terminal emulator and vinto-dos, and starts the one
+// running the other with the request's drives, directory and task.
+#include "platform/doswindow.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos_layer.h"
+#include "platform/spawn.h"
+
+namespace platform {
+
+namespace {
+
+constexpr UINT DOSWINDOW_NOT_FOUND = 2;
+const char DEFAULT_TITLE[] = "Vinto-DOS";
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindOnPath(const std::string& name) {
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
+    const char* path = getenv("PATH");
+    if (!path) return "";
+    std::string value = path;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find(':', start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) {
+            std::string candidate = value.substr(start, end - start) + "/" + name;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string FindTerminal() {
+    const char* chosen = getenv("TERMINAL");
+    if (chosen && *chosen) {
+        std::string found = FindOnPath(chosen);
+        if (!found.empty()) return found;
+    }
+    std::string found = FindOnPath("x-terminal-emulator");
+    return found.empty() ? FindOnPath("xterm") : found;
+}
+
+std::string FindInterpreter() {
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n > 0) {
+        std::string self(buffer.data(), static_cast<size_t>(n));
+        std::string beside = self.substr(0, self.find_last_of('/') + 1) + "vinto-dos";
+        if (IsExecutableFile(beside)) return beside;
+    }
+    return FindOnPath("vinto-dos");
+}
+
+bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start) {
+    std::string terminal = FindTerminal();
+    std::string interpreter = FindInterpreter();
+    if (terminal.empty() || interpreter.empty()) return false;
+
+    ProgramStart made;
+    made.commandLine = request.commandLine;
+    made.hostPath = terminal;
+    made.argv = {terminal.substr(terminal.find_last_of('/') + 1), "-e", interpreter};
+    for (const DosWindowStart::Drive& drive : request.drives) {
+        std::string option = std::string(1, drive.letter) + "=" + drive.hostRoot;
+        if (!drive.currentDir.empty()) option += "=" + drive.currentDir;
+        made.argv.push_back("--drive");
+        made.argv.push_back(option);
+    }
+    if (!request.dosDirectory.empty()) {
+        made.argv.push_back("--cd");
+        made.argv.push_back(request.dosDirectory);
+    }
+    made.argv.push_back("--title");
+    made.argv.push_back(request.title.empty() ? DEFAULT_TITLE : request.title);
+
+    std::string tail = Trimmed(request.tail);
+    switch (request.kind) {
+    case DosWindowStart::COMMAND:
+        made.argv.push_back("/c");
+        made.argv.push_back(request.target);
+        break;
+    case DosWindowStart::BATCH:
+    case DosWindowStart::PROGRAM:
+    case DosWindowStart::PIF:
+        made.argv.push_back(request.target);
+        // One word: vinto-dos hands it on as the tail exactly as typed.
+        if (!tail.empty()) made.argv.push_back(tail);
+        break;
+    case DosWindowStart::PROMPT:
+        break;
+    }
+
+    dos::Resolved directory = dos::Resolve(request.dosDirectory.empty() ? "." : request.dosDirectory);
+    made.hostDirectory = directory.ok && directory.exists && directory.isDirectory ? directory.hostPath
+                                                                                 : dos::CurrentHostDir();
+    *start = made;
+    return true;
+}
+
+UINT OpenDosWindow(const DosWindowStart& request) {
+    ProgramStart start;
+    if (!MakeDosWindowStart(request, &start)) return DOSWINDOW_NOT_FOUND;
+    return SpawnDetached(start);
+}
+
+}  // namespace platform

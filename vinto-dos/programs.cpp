@@ -273,7 +273,7 @@ void RunWindowsProgram(Session& session, const dos::Resolved& found, const std::
 }
 
 // A PIF: its title on the window, its start directory made current, then its program with
-// the tail typed, or else the PIF's own parameters.
+// the PIF's parameters followed by the tail typed.
 void RunPif(Session& session, const dos::Resolved& found, const std::string& tail) {
     pif::PifInfo info;
     if (pifDepth > 0 || !pif::ReadPif(found.hostPath, &info)) {
@@ -288,9 +288,10 @@ void RunPif(Session& session, const dos::Resolved& found, const std::string& tai
         }
         if (dos::ChangeDir(info.directory) != 0) WriteLine(session, "Invalid directory");
     }
-    bool typed = tail.find_first_not_of(" \t") != std::string::npos;
+    std::string arguments = info.parameters.empty() ? "" : " " + info.parameters;
+    if (tail.find_first_not_of(" \t") != std::string::npos) arguments += tail;
     pifDepth++;
-    RunProgram(session, info.program, typed ? tail : (info.parameters.empty() ? "" : " " + info.parameters));
+    RunProgram(session, info.program, arguments);
     pifDepth--;
 }
 

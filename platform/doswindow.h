@@ -1,0 +1,33 @@
+// Opening a DOS window: a terminal emulator of the host running vinto-dos, the DOS command
+// interpreter that comes with Vinto, on the same drives and directories as the program.
+#ifndef VINTO_PLATFORM_DOSWINDOW_H
+#define VINTO_PLATFORM_DOSWINDOW_H
+
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The terminal emulator to open: $TERMINAL, then x-terminal-emulator, then xterm, each
+// looked for along the host's PATH (a name with a slash is taken as it is). Empty when
+// there is none.
+std::string FindTerminal();
+
+// The vinto-dos program: beside the running executable, else along PATH. Empty when
+// there is none.
+std::string FindInterpreter();
+
+// What OpenDosWindow starts for a request: the terminal with "-e", vinto-dos, the drive
+// map, the current directory, the title, then the command, file and tail. The terminal
+// starts in the host directory of the request's current directory. False, with start
+// unchanged, when no terminal or no vinto-dos is found.
+bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start);
+
+// Opens the DOS window, detached. Returns a value of 32 or more when it started, 2 when
+// there is no terminal or no vinto-dos, else the starter's error code.
+UINT OpenDosWindow(const DosWindowStart& request);
+
+}  // namespace platform
+
+#endif
