@@ -475,6 +475,7 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
         if (stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0) {
             entry.isDirectory = S_ISDIR(info.st_mode);
             entry.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
+            entry.readOnly = (info.st_mode & 0222) == 0;
             entry.size = info.st_size;
             entry.modified = info.st_mtime;
         }

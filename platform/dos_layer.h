@@ -82,6 +82,7 @@ struct Entry {
     bool isDirectory = false;
     bool hidden = false;  // dot-names
     bool executable = false;
+    bool readOnly = false;  // nobody may write it
     long long size = 0;
     long long modified = 0;  // seconds since the epoch
 };
