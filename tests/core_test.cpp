@@ -1,0 +1,340 @@
+// The window core: the order messages come in, re-entrant sends, modal loops that keep
+// timers going, the keyboard hook, and the keyboard interface of dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/resource.h"
+#include "tests/support/harness.h"
+
+using harness::ANY;
+using harness::ExpectCalls;
+using harness::ExpectMessages;
+
+namespace {
+
+const platform::DialogItemTemplate formItems[] = {
+    {"EDIT", "", 102, 1, 1, 80, 12, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"STATIC", "&Name:", -1, 1, 16, 24, 8, WS_VISIBLE | WS_GROUP},
+    {"EDIT", "", 110, 26, 15, 50, 12, WS_VISIBLE | WS_BORDER | WS_TABSTOP},
+    {"BUTTON", "", 109, 80, 15, 7, 7, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT},
+    {"BUTTON", "&Go", 104, 1, 30, 20, 10, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "ICR", 103, 50, 40, 4, 4, BS_DEFPUSHBUTTON},
+    {"BUTTON", "Cancel", IDCANCEL, 60, 30, 30, 10, WS_VISIBLE | WS_TABSTOP},
+};
+const platform::DialogTemplate formDialog = {
+    "Form", "Form", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 100, 50, formItems, 7};
+
+const platform::DialogItemTemplate modalItems[] = {
+    {"BUTTON", "OK", IDOK, 10, 10, 30, 12, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {"BUTTON", "Cancel", IDCANCEL, 50, 10, 30, 12, WS_VISIBLE | WS_TABSTOP},
+};
+const platform::DialogTemplate modalDialog = {
+    "Modal", "Modal", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 90, 30, modalItems, 2};
+
+const platform::DialogTemplate* const dialogs[] = {&formDialog, &modalDialog};
+const platform::ResourceTable testResources = {dialogs, 2, nullptr, 0};
+
+// What the form's procedure saw, and what it is to do.
+std::vector<std::string> seen;
+bool settleHeight = false;
+int resizeRounds = 0;
+
+BOOL CALLBACK FormProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(lParam) != BN_CLICKED) return FALSE;  // edit notifications
+        seen.push_back("command " + std::to_string(wParam) + (LOWORD(lParam) ? " from control" : " from nowhere"));
+        return TRUE;
+    case WM_SIZE:
+        // Like a window with a height rule: a size it does not accept is put right at once.
+        if (settleHeight && HIWORD(lParam) > 40 && resizeRounds++ < 5) {
+            RECT rect;
+            GetWindowRect(hDlg, &rect);
+            MoveWindow(hDlg, rect.left, rect.top, static_cast<INT>(rect.right - rect.left), 60, TRUE);
+        }
+        return TRUE;
+    case WM_TIMER:
+        seen.push_back("timer during modal depth " + std::to_string(platform::ModalDepth()));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CALLBACK ModalProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(hDlg, static_cast<INT>(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+HHOOK hook;
+std::vector<WORD> hookedKeys;
+WORD swallowKey = 0;
+
+LRESULT CALLBACK TestHook(INT code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && !(lParam & (1L << 31))) {
+        hookedKeys.push_back(wParam);
+        if (wParam == swallowKey) return 1;
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+class CoreTest : public harness::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        platform::RegisterResources(&testResources);
+        seen.clear();
+        hookedKeys.clear();
+        swallowKey = 0;
+        resizeRounds = 0;
+        settleHeight = false;
+        form = CreateDialog(1, "Form", 0, FormProc);
+        ASSERT_NE(form, 0);
+        ShowWindow(form, SW_SHOWNORMAL);
+        harness::RunUntilIdle(form);
+        headless::ClearLogs();
+    }
+    HWND form = 0;
+};
+
+TEST_F(CoreTest, MessagesComeInRetrievalOrder) {
+    // Everything is ready at once: the posted message first, then input, then the quit
+    // message before paint and timer ticks, which only come when nothing else waits.
+    SetTimer(form, 7, 10, nullptr);
+    headless::AdvanceClock(10);
+    headless::Then([&] {
+        InvalidateRect(form, nullptr, TRUE);
+        PostMessage(form, WM_USER + 5, 1, 2);
+        headless::Key('A');
+    });
+    headless::Then([] {});
+    MSG msg;
+    std::vector<UINT> order;
+    // Take the clock step and the step that queues everything, then read the queue.
+    while (GetMessage(&msg, 0, 0, 0)) {
+        order.push_back(msg.message);
+        if (msg.message == WM_KEYDOWN) PostQuitMessage(3);
+    }
+    // The clock step comes first and makes the tick; then the step that queues the rest.
+    const std::vector<UINT> expected = {WM_TIMER, WM_USER + 5, WM_KEYDOWN, WM_KEYUP};
+    EXPECT_EQ(order, expected);
+    // The quit message ends GetMessage before paint and timer are made.
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3);
+    EXPECT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_PAINT);
+}
+
+TEST_F(CoreTest, MoveWindowSendsSizeBackIntoTheProcedureBeforeItReturns) {
+    settleHeight = true;
+    RECT rect;
+    GetWindowRect(form, &rect);
+    MoveWindow(form, rect.left, rect.top, 200, 150, TRUE);
+    // The outer size is put right by a nested MoveWindow before the outer call returns; the
+    // nested call finds the size settled and sends nothing more.
+    static const std::vector<harness::MessageRow> moveAndSettle = {
+        {0, WM_SIZE, SIZE_RESTORED, ANY, static_cast<int>(platform::Delivery::SENT)},
+        {0, WM_SIZE, SIZE_RESTORED, ANY, static_cast<int>(platform::Delivery::SENT)},
+    };
+    ExpectMessages("move and settle", moveAndSettle, {WM_SIZE}, form);
+    GetWindowRect(form, &rect);
+    EXPECT_EQ(rect.bottom - rect.top, 60);
+    EXPECT_EQ(rect.right - rect.left, 200);
+}
+
+TEST_F(CoreTest, TimerTicksReachOtherWindowsInsideAModalLoop) {
+    SetTimer(form, 1, 1000, nullptr);
+    headless::AdvanceClock(1000);
+    // Input waiting beside a due tick comes first; the check lets the tick in while the
+    // dialog is still up.
+    headless::Then([] { EXPECT_EQ(seen.size(), 1u); });
+    headless::Click(IDCANCEL);
+    EXPECT_EQ(DialogBox(1, "Modal", form, ModalProc), IDCANCEL);
+    EXPECT_EQ(seen, std::vector<std::string>{"timer during modal depth 1"});
+    EXPECT_TRUE(IsWindowEnabled(form));
+    EXPECT_EQ(GetActiveWindow(), form);
+}
+
+TEST_F(CoreTest, MissedTicksMergeIntoOne) {
+    SetTimer(form, 1, 1000, nullptr);
+    headless::JumpClock(5000);
+    harness::RunScript(form);
+    EXPECT_EQ(seen.size(), 1u);
+    seen.clear();
+    headless::AdvanceClock(3000);
+    harness::RunScript(form);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(CoreTest, SetTimerAnswersZeroWhenNoTimerIsFree) {
+    platform::SetTimerCapacity(2);
+    EXPECT_EQ(SetTimer(form, 1, 100, nullptr), 1);
+    EXPECT_EQ(SetTimer(form, 2, 100, nullptr), 2);
+    EXPECT_EQ(SetTimer(form, 3, 100, nullptr), 0);
+    EXPECT_EQ(SetTimer(form, 1, 500, nullptr), 1);  // the same timer again replaces it
+    EXPECT_TRUE(KillTimer(form, 2));
+    EXPECT_EQ(SetTimer(form, 3, 100, nullptr), 3);
+}
+
+TEST_F(CoreTest, HookSwallowsAKeyInsideAMessageBox) {
+    hook = SetWindowsHookEx(WH_KEYBOARD, TestHook, 1, GetCurrentTask());
+    swallowKey = VK_ESCAPE;
+    headless::Key(VK_ESCAPE);  // would cancel the box, but the hook takes it
+    headless::Then([] { EXPECT_EQ(hookedKeys, std::vector<WORD>{VK_ESCAPE}); });
+    headless::Click(IDOK);
+    EXPECT_EQ(MessageBox(form, "Go on?", "Question", MB_OKCANCEL | MB_ICONQUESTION), IDOK);
+    ExpectCalls("box answered", {{"MessageBox", "Question|Go on?|0021", IDOK}}, {"MessageBox"});
+    UnhookWindowsHookEx(hook);
+}
+
+TEST_F(CoreTest, MessageBoxAnswersByKeyAsItsButtonsAllow) {
+    struct Case {
+        UINT style;
+        WORD key;
+        INT answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, VK_RETURN, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+        {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
+        {MB_OK, VK_ESCAPE, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, VK_RETURN, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        headless::Key(c.key);
+        EXPECT_EQ(MessageBox(0, "text", "caption", c.style), c.answer) << "style " << c.style << " key " << c.key;
+    }
+    // Esc in a Yes/No box does nothing; the box waits for a real answer.
+    headless::Key(VK_ESCAPE);
+    headless::Key('N', platform::MOD_ALT);
+    EXPECT_EQ(MessageBox(0, "text", "caption", MB_YESNO), IDNO);
+}
+
+TEST_F(CoreTest, AStarvedModalLoopFailsInsteadOfHanging) {
+    std::string reported;
+    headless::OnStarved([&](const std::string& what) { reported = what; });
+    EXPECT_EQ(MessageBox(0, "Nobody answers", "Lonely", MB_OK), 0);
+    EXPECT_NE(reported.find("Nobody answers"), std::string::npos) << reported;
+    // Every loop after it ends at once.
+    EXPECT_EQ(DialogBox(1, "Modal", form, ModalProc), -1);
+}
+
+TEST_F(CoreTest, DialogKeyboardInterface) {
+    SetFocus(GetDlgItem(form, 102));
+    headless::Type("ab");
+    headless::Key(VK_TAB);                           // to 110, past the label
+    headless::Type("x");
+    headless::Key(VK_TAB, platform::MOD_SHIFT);      // back to 102, which selects all of it
+    headless::Type("z");                             // replaces the selection
+    headless::Key(VK_RETURN);                        // the hidden default button
+    headless::Key(VK_ESCAPE);                        // Cancel
+    headless::Key('G', platform::MOD_ALT);           // "&Go"
+    headless::Key('N', platform::MOD_ALT);           // the "&Name:" label gives the focus to 110
+    headless::Then([&] { EXPECT_EQ(GetFocus(), GetDlgItem(form, 110)); });
+    harness::RunScript(form);
+    char text[32];
+    GetDlgItemText(form, 102, text, sizeof text);
+    EXPECT_STREQ(text, "z");
+    GetDlgItemText(form, 110, text, sizeof text);
+    EXPECT_STREQ(text, "x");
+    const std::vector<std::string> expected = {"command 103 from control", "command 2 from control",
+                                               "command 104 from control"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(CoreTest, ClicksPressButtonsAndToggleCheckBoxes) {
+    headless::Click(109);
+    headless::Click(104);
+    harness::RunScript(form);
+    EXPECT_EQ(IsDlgButtonChecked(form, 109), 1u);
+    const std::vector<std::string> expected = {"command 109 from control", "command 104 from control"};
+    EXPECT_EQ(seen, expected);
+    // A click on a disabled control does nothing but beep.
+    EnableWindow(GetDlgItem(form, 104), FALSE);
+    headless::ClearLogs();
+    headless::Click(104);
+    harness::RunScript(form);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(headless::Beeps().size(), 1u);
+}
+
+TEST_F(CoreTest, EditTextLimitHoldsForTypingButNotForSetText) {
+    const HWND edit = GetDlgItem(form, 102);
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    SetFocus(edit);
+    headless::Type("abcdef");
+    harness::RunScript(form);
+    char text[32];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "abc");
+    EXPECT_EQ(headless::Beeps().size(), 3u);
+    SetWindowText(edit, "longer text");
+    EXPECT_EQ(GetWindowText(edit, text, 5), 4);
+    EXPECT_STREQ(text, "long");
+}
+
+TEST_F(CoreTest, PaintComesOnceUntilValidated) {
+    InvalidateRect(form, nullptr, TRUE);
+    InvalidateRect(form, nullptr, TRUE);
+    harness::RunScript(form);
+    ExpectMessages("one paint", {{form, WM_PAINT, ANY, ANY, static_cast<int>(platform::Delivery::SYNTHESISED)}},
+                   {WM_PAINT}, form);
+}
+
+TEST_F(CoreTest, DroppedFilesArriveAsDosNames) {
+    DragAcceptFiles(form, TRUE);
+    drive.Write("docs/Read Me.txt");
+    headless::Drop(form, {drive.path() + "/docs/Read Me.txt", "/nowhere/else.txt"});
+    HDROP drop = 0;
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        if (msg.message == WM_DROPFILES) drop = msg.wParam;
+    }
+    ASSERT_NE(drop, 0);
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 1u);
+    EXPECT_EQ(DragQueryFile(drop, 0, nullptr, 0), 19u);
+    char name[12];
+    EXPECT_EQ(DragQueryFile(drop, 0, name, sizeof name), 11u);
+    EXPECT_STREQ(name, "C:\\docs\\Rea");
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 0u);
+}
+
+TEST_F(CoreTest, MinimiseAndRestoreKeepTheNormalRectangle) {
+    RECT before;
+    GetWindowRect(form, &before);
+    CloseWindow(form);
+    EXPECT_TRUE(IsIconic(form));
+    RECT icon;
+    GetWindowRect(form, &icon);
+    EXPECT_EQ(icon.right - icon.left, 32);
+    ShowWindow(form, SW_RESTORE);
+    RECT after;
+    GetWindowRect(form, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.bottom, before.bottom);
+}
+
+TEST_F(CoreTest, DialogPlacementCountsCaptionAndFrame) {
+    // 100 x 50 dialog units of client area, two pixels a unit, inside a one-pixel border
+    // and a 19-pixel caption.
+    RECT rect;
+    GetWindowRect(form, &rect);
+    EXPECT_EQ(rect.right - rect.left, 200 + 2 * 1);
+    EXPECT_EQ(rect.bottom - rect.top, 100 + 2 * 1 + 19);
+    RECT client;
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, 100);
+}
+
+}  // namespace

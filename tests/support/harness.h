@@ -1,0 +1,77 @@
+// What the tests share: a fresh simulated machine per test, running the message loop on the
+// headless backend, and comparing recorded messages and calls with tables.
+#ifndef VINTO_TESTS_HARNESS_H
+#define VINTO_TESTS_HARNESS_H
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/win16.h"
+
+namespace harness {
+
+constexpr LONG ANY = INT32_MIN;
+
+// Runs the message loop as the program's own does (IsDialogMessage for `dialog` first) until
+// the script has run out and nothing is left to do.
+void RunScript(HWND dialog = 0);
+// Handles what is already queued, without taking Then() steps or clock moves.
+void RunUntilIdle(HWND dialog = 0);
+
+// One expected message. Fields left at ANY match anything.
+struct MessageRow {
+    HWND window;
+    UINT message;
+    LONG wParam = ANY;
+    LONG lParam = ANY;
+    int how = -1;  // a platform::Delivery, or -1 for any
+};
+// Compares the recorded messages whose number is in `which` (and, when `window` is not 0,
+// that went to `window`) with the table; a mismatch prints the label, the row and both lists.
+void ExpectMessages(const std::string& label, const std::vector<MessageRow>& table, const std::set<UINT>& which,
+                    HWND window = 0);
+
+struct CallRow {
+    std::string call;
+    const char* detail = nullptr;  // nullptr matches any
+    LONG result = ANY;
+};
+// Compares the recorded calls whose name is in `which` with the table.
+void ExpectCalls(const std::string& label, const std::vector<CallRow>& table, const std::set<std::string>& which);
+
+std::string MessageName(UINT message);
+
+// A temporary directory that a test maps as a drive; removed with the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    // Makes a file (and its directories) below the temporary directory.
+    void Write(const std::string& relative, const std::string& content = "", bool executable = false) const;
+    void MakeDir(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+// A fresh machine per test: the headless backend, no windows, C: on a temporary directory,
+// the Windows directory inside it, and a failing test when a modal loop starves.
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempDir drive;
+};
+
+}  // namespace harness
+
+#endif
