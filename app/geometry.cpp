@@ -1,1 +1,99 @@
-// FIXME: not written yet.
+// The main window's rectangle and caption. A window is either at most 79 pixels high (the
+// command line and the button row) or at least 237 (with the information panel), never in
+// between; the command edit box stretches to the window's width.
+#include "app/geometry.h"
+
+#include <cstring>
+
+#include "app/shared.h"
+
+#define HEIGHT_ONE_ROW 79
+#define HEIGHT_SNAP_FIRST 80
+#define HEIGHT_PAUSE_FIRST 100
+#define HEIGHT_PANEL_FIRST 237
+#define HEIGHT_NO_EDIT_LAYOUT 26
+#define EDIT_MARGIN 12
+#define EDIT_LEFT 2
+#define EDIT_TOP 2
+#define SNAP_PAUSE_MS 500
+#define CAPTION_GAP "        "
+
+WINDOWGEOMETRY WindowGeometry;
+char currentDir[CURRENT_DIR_SIZE];
+char driveSpec[DRIVE_SPEC_SIZE] = "*.*";
+char captionText[CAPTION_SIZE];
+char appTitle[APP_TITLE_LENGTH + 1] = "Vinto Command Shell";
+
+static void RecordWindowRect(HWND window) {
+    RECT rect;
+    if (IsIconic(window)) return;  // the last normal rectangle stays recorded
+    GetWindowRect(window, &rect);
+    WindowGeometry.left = rect.left;
+    WindowGeometry.top = rect.top;
+    WindowGeometry.right = rect.right;
+    WindowGeometry.bottom = rect.bottom;
+    WindowGeometry.width = (INT)(rect.right - rect.left);
+    WindowGeometry.height = (INT)(rect.bottom - rect.top);
+}
+
+void SyncWindowRect(HWND window, INT mode) {
+    HWND edit;
+    RECT editClient;
+
+    if (mode == SYNC_RECORD || mode == SYNC_RECORD_APPLY) RecordWindowRect(window);
+    if (mode <= SYNC_RECORD) return;
+
+    // A height dragged well into the forbidden band pauses before it snaps, so the user
+    // sees the snap was deliberate. The pause handles no messages but burns no processor.
+    if (WindowGeometry.height >= HEIGHT_PAUSE_FIRST && WindowGeometry.height < HEIGHT_PANEL_FIRST) {
+        Sleep(SNAP_PAUSE_MS);
+    }
+    if (WindowGeometry.height >= HEIGHT_SNAP_FIRST && WindowGeometry.height < HEIGHT_PANEL_FIRST) {
+        WindowGeometry.height = HEIGHT_ONE_ROW;
+    }
+    MoveWindow(window, WindowGeometry.left, WindowGeometry.top, WindowGeometry.width, WindowGeometry.height, TRUE);
+
+    edit = GetDlgItem(window, IDC_COMMAND);
+    if (!edit) return;
+    GetClientRect(edit, &editClient);
+    if (editClient.right == WindowGeometry.width - EDIT_MARGIN || WindowGeometry.height <= HEIGHT_NO_EDIT_LAYOUT) {
+        return;
+    }
+    ShowWindow(edit, SW_HIDE);
+    MoveWindow(edit, EDIT_LEFT, EDIT_TOP, (INT)(WindowGeometry.width - EDIT_MARGIN), editClient.bottom, FALSE);
+    ShowWindow(edit, SW_SHOW);
+}
+
+void RestoreDefaultSize(HWND window) {
+    SyncWindowRect(window, SYNC_RECORD);
+    WindowGeometry.width = DEFAULT_WIDTH;
+    WindowGeometry.height = DEFAULT_HEIGHT;
+    SyncWindowRect(window, SYNC_APPLY);
+}
+
+void UpdateCaption(HWND window) {
+    char directory[CURRENT_DIR_SIZE];
+    INT length;
+
+    // A directory that cannot be read leaves the caption on the last one that could.
+    if (DosGetCurrentDir(directory, sizeof directory) == 0) lstrcpy(currentDir, directory);
+    AnsiLower(currentDir);
+    lstrcpyn(driveSpec, currentDir, 3);
+
+    lstrcpy(captionText, currentDir);
+    lstrcat(captionText, CAPTION_GAP);
+    lstrcat(captionText, appTitle);
+    length = lstrlen(captionText);
+    while (length < CAPTION_SIZE - 1) captionText[length++] = ' ';
+    captionText[length] = '\0';
+    SetWindowText(window, captionText);
+}
+
+void FocusCommandLine(HWND window) { SetFocus(GetDlgItem(window, IDC_COMMAND)); }
+
+void ResetGeometryState(void) {
+    std::memset(&WindowGeometry, 0, sizeof WindowGeometry);
+    currentDir[0] = '\0';
+    lstrcpy(driveSpec, "*.*");
+    captionText[0] = '\0';
+}

@@ -41,8 +41,6 @@ void RestoreDefaultSize(HWND window);
 void UpdateCaption(HWND window);
 // Puts the keyboard focus into the command edit box of the window.
 void FocusCommandLine(HWND window);
-// Makes appTitle readable; called once before the first caption.
-void UnscrambleTitle(void);
 // Back to the state at program start, for tests.
 void ResetGeometryState(void);
 
