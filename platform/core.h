@@ -127,7 +127,10 @@ void SyncBackend(HWND window);      // tell the backend about a top-level window
 HWND ActiveWindow();
 void Activate(HWND window);
 void Invalidate(HWND window, bool erase);
-void SetWindowRectInternal(HWND window, RECT rect, bool sendMessages);
+// Moves or sizes a window (WM_SIZE, then WM_MOVE, when asked); true when anything changed.
+bool SetWindowRectInternal(HWND window, RECT rect, bool sendMessages);
+// The window's look changed, but nothing for it to paint: the screen shows it anew.
+void Redraw(HWND window);
 void SetCaptureWindow(HWND window);
 HWND CaptureWindow();
 void ReleaseCaptureWindow();

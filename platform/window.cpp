@@ -222,9 +222,9 @@ HWND ChildAt(HWND parentHandle, POINT screen) {
     return 0;
 }
 
-void SetWindowRectInternal(HWND handle, RECT rect, bool sendMessages) {
+bool SetWindowRectInternal(HWND handle, RECT rect, bool sendMessages) {
     Window* window = Find(handle);
-    if (!window) return;
+    if (!window) return false;
     const RECT old = window->rect;
     const bool moved = old.left != rect.left || old.top != rect.top;
     const bool sized = (old.right - old.left) != (rect.right - rect.left) ||
@@ -232,9 +232,11 @@ void SetWindowRectInternal(HWND handle, RECT rect, bool sendMessages) {
     window->rect = rect;
     if (IsTopLevel(*window) && !window->iconic) window->normalRect = rect;
     if (IsTopLevel(*window)) SyncBackend(handle);
-    if (!moved && !sized) return;
+    if (!moved && !sized) return false;
     if (sized) Invalidate(handle, true);
-    if (!sendMessages) return;
+    if (!window->parent) CurrentBackend().Invalidate(handle);
+    if (window->parent) Invalidate(window->parent, true);
+    if (!sendMessages) return true;
     if (sized) {
         RECT client = ClientRectOf(*window);
         Deliver(handle, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom), Delivery::SENT);
@@ -244,6 +246,12 @@ void SetWindowRectInternal(HWND handle, RECT rect, bool sendMessages) {
         RECT client = IsTopLevel(*window) ? ClientOnScreen(*window) : window->rect;
         Deliver(handle, WM_MOVE, 0, MAKELONG(client.left, client.top), Delivery::SENT);
     }
+    return true;
+}
+
+void Redraw(HWND handle) {
+    const HWND top = TopLevelOf(handle);
+    if (top) CurrentBackend().Invalidate(top);
 }
 
 void ResetCore() {
@@ -357,11 +365,8 @@ void MoveWindow(HWND hWnd, INT X, INT Y, INT nWidth, INT nHeight, BOOL bRepaint)
         window->normalRect = rect;
         return;
     }
-    SetWindowRectInternal(hWnd, rect, true);
-    if (bRepaint && Find(hWnd)) {
-        Invalidate(hWnd, true);
-        UpdateWindow(hWnd);
-    }
+    const bool changed = SetWindowRectInternal(hWnd, rect, true);
+    if (bRepaint && changed && Find(hWnd)) UpdateWindow(hWnd);
 }
 
 void SetWindowPos(HWND hWnd, HWND hWndInsertAfter, INT X, INT Y, INT cx, INT cy, UINT uFlags) {
@@ -551,9 +556,9 @@ HWND SetFocus(HWND hWnd) {
     if (hWnd && Find(hWnd)) {
         focusWindow = hWnd;
         Deliver(hWnd, WM_SETFOCUS, previous, 0, Delivery::SENT);
-        Invalidate(hWnd, false);
+        Redraw(hWnd);
     }
-    if (previous && Find(previous)) Invalidate(previous, false);
+    if (previous && Find(previous)) Redraw(previous);
     return previous;
 }
 
@@ -573,8 +578,13 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         const char* text = static_cast<const char*>(FarPointerTarget(lParam));
         window->text = text ? text : "";
-        if (!window->parent) SyncBackend(hWnd);
-        Invalidate(hWnd, false);
+        if (window->parent) {
+            Invalidate(hWnd, false);
+        } else {
+            // The caption lies outside the client area: nothing for the window to paint.
+            SyncBackend(hWnd);
+            CurrentBackend().Invalidate(hWnd);
+        }
         return TRUE;
     }
     case WM_GETTEXT: {
