@@ -16,9 +16,11 @@
 #include "interp/execute.h"
 #include "interp/launcher.h"
 #include "platform/backend.h"
+#include "platform/core.h"
 #include "platform/dos_layer.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless.h"
+#include "platform/resource.h"
 #include "platform/win16.h"
 
 namespace {
@@ -57,6 +59,17 @@ std::string PifImage(const std::string& program, const std::string& parameters) 
     image.replace(0xA5, parameters.size(), parameters);
     return image;
 }
+
+// A window with the command edit box and the "&DOS" button, for the focus.
+const platform::DialogItemTemplate mainItems[] = {
+    {"EDIT", "", IDC_COMMAND, 2, 2, 120, 12, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"BUTTON", "&DOS", IDC_DOS, 2, 16, 30, 12, WS_VISIBLE | WS_TABSTOP},
+};
+const platform::DialogTemplate mainTemplate = {"Main", "Main", WS_POPUP | WS_CAPTION, 10, 10, 130, 30, mainItems, 2};
+const platform::DialogTemplate* const dialogs[] = {&mainTemplate};
+const platform::ResourceTable resources = {dialogs, 1, nullptr, 0};
+
+BOOL CALLBACK MainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 class SavedVariable {
 public:
@@ -150,6 +163,7 @@ protected:
         WriteFile(root + "/work/my app.pif", PifImage("EDIT.COM", ""));
 
         headless::Install();
+        platform::ResetCore();
         platform::ClearFileFaults();
         ResetSharedState();
         ResetExecuteState();
@@ -161,6 +175,7 @@ protected:
     }
 
     void TearDown() override {
+        platform::ResetCore();
         platform::ClearFileFaults();
         dos::ResetDrives();
         fs::remove_all(root);
@@ -389,21 +404,34 @@ TEST_F(LauncherTest, LongestCommandsAreNeitherCutNorRefused) {
 }
 
 TEST_F(LauncherTest, DosPromptFallsBackToTheInterpreter) {
-    StartDosPrompt(0);
-    ExpectCalls("no DOSPRMPT.PIF anywhere: a prompt all the same", {{"WinExec", "DOSPRMPT.PIF", 33}});
+    platform::RegisterResources(&resources);
+    HWND window = CreateDialog(1, "Main", 0, MainProc);
+    ASSERT_NE(window, 0);
+    const HWND button = GetDlgItem(window, IDC_DOS);
+    const HWND edit = GetDlgItem(window, IDC_COMMAND);
 
+    SetFocus(button);
+    headless::ClearLogs();
+    StartDosPrompt(window);
+    ExpectCalls("no DOSPRMPT.PIF anywhere: a prompt all the same", {{"WinExec", "DOSPRMPT.PIF", 33}});
+    EXPECT_EQ(GetFocus(), edit);
+
+    SetFocus(button);
     headless::ClearLogs();
     WriteFile(root + "/work/DOSPRMPT.PIF", "damaged");
-    StartDosPrompt(0);
+    StartDosPrompt(window);
     ExpectCalls("a damaged DOSPRMPT.PIF", {{"WinExec", "DOSPRMPT.PIF", 14}, {"WinExec", "COMMAND.COM", 33}});
     ASSERT_EQ(headless::DosWindows().size(), 1u);
     EXPECT_EQ(headless::DosWindows()[0].kind, platform::DosWindowStart::PROMPT);
+    EXPECT_EQ(GetFocus(), edit);
 
+    SetFocus(button);
     headless::ClearLogs();
     headless::SetStartResult(8);
-    StartDosPrompt(0);
+    StartDosPrompt(window);
     ExpectCalls("both refused, nothing shown", {{"WinExec", "DOSPRMPT.PIF", 14}, {"WinExec", "COMMAND.COM", 8}});
     EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+    EXPECT_EQ(GetFocus(), edit);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// How long a program start takes: the launcher finding a name in the last of 50 PATH
+// directories, and the time from the launch until the started program runs. Prints
+// minimum, median and maximum; asserts nothing.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shared.h"
+#include "interp/execute.h"
+#include "interp/launcher.h"
+#include "platform/dos_layer.h"
+#include "platform/headless/headless.h"
+#include "platform/spawn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const int PATH_DIRECTORIES = 50;
+const int SEARCH_RUNS = 500;
+const int SPAWN_RUNS = 100;
+const int DRIVE_D = 3;
+const int READY_TIMEOUT_MS = 10000;
+
+// The started program says it runs by writing one byte into the fifo it is given.
+const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
+
+double Microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+void Report(const char* what, std::vector<double> samples) {
+    if (samples.empty()) {
+        std::printf("%-58s no samples\n", what);
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    std::printf("%-58s min %9.1f us  median %9.1f us  max %9.1f us  (%zu runs)\n", what, samples.front(),
+                samples[samples.size() / 2], samples.back(), samples.size());
+}
+
+INT LaunchLine(const std::string& command) {
+    lstrcpyn(commandLine, command.c_str(), TEXT_LINE_SIZE);
+    if (SplitCommands() != 1) return -2;
+    return LaunchProgram(1);
+}
+
+// Waits until the fifo has a byte or its writer has gone; false on time-out.
+bool WaitForByte(int fd) {
+    struct pollfd wanted = {fd, POLLIN, 0};
+    for (;;) {
+        int ready = poll(&wanted, 1, READY_TIMEOUT_MS);
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+void Drain(int fd) {
+    char buffer[64];
+    while (WaitForByte(fd) && read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace
+
+int main() {
+    std::string pattern = (fs::temp_directory_path() / "vinto-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string root = pattern;
+    std::string path;
+    for (int i = 0; i < PATH_DIRECTORIES; i++) {
+        std::string directory = root + "/path" + std::to_string(i);
+        fs::create_directories(directory);
+        if (!path.empty()) path += ':';
+        path += directory;
+    }
+    const std::string target = root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget";
+    std::ofstream(target) << TARGET_SCRIPT;
+    fs::permissions(target, fs::perms(0755));
+    fs::create_directories(root + "/work");
+    setenv("PATH", path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    unsetenv("VINTO_DRIVES");
+
+    headless::Install();
+    ResetSharedState();
+    dos::ResetDrives();
+    dos::MapDrive(DRIVE_D, root);
+    dos::SelectDrive(DRIVE_D);
+    dos::ChangeDir("D:\\work");
+
+    // The search alone: the backend records the start and runs nothing.
+    std::vector<double> searches;
+    for (int run = 0; run < SEARCH_RUNS; run++) {
+        headless::ClearLogs();
+        Clock::time_point start = Clock::now();
+        INT result = LaunchLine("benchtarget one two");
+        Clock::duration taken = Clock::now() - start;
+        if (result != CMD_DONE || headless::Programs().size() != 1) {
+            std::printf("launch failed with %d\n", result);
+            break;
+        }
+        searches.push_back(Microseconds(taken));
+    }
+
+    // The real start: from the call until the program has written its byte.
+    headless::SetSpawner(platform::SpawnDetached);
+    const std::string fifo = root + "/ready";
+    mkfifo(fifo.c_str(), 0600);
+    std::vector<double> launchCalls;
+    std::vector<double> untilRunning;
+    for (int run = 0; run < SPAWN_RUNS; run++) {
+        headless::ClearLogs();
+        int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0) {
+            std::perror("open fifo");
+            break;
+        }
+        Clock::time_point start = Clock::now();
+        INT result = LaunchLine("benchtarget " + fifo);
+        Clock::time_point returned = Clock::now();
+        bool running = result == CMD_DONE && WaitForByte(reader);
+        Clock::time_point ran = Clock::now();
+        Drain(reader);
+        close(reader);
+        if (!running) {
+            std::printf("real start failed with %d\n", result);
+            break;
+        }
+        launchCalls.push_back(Microseconds(returned - start));
+        untilRunning.push_back(Microseconds(ran - start));
+    }
+
+    std::printf("Program start, name in the last of %d PATH directories\n", PATH_DIRECTORIES);
+    Report("LaunchProgram, search and start request (nothing spawned)", searches);
+    Report("LaunchProgram with a real spawn, until it returns", launchCalls);
+    Report("LaunchProgram with a real spawn, until the program runs", untilRunning);
+
+    dos::ResetDrives();
+    fs::remove_all(root);
+    return 0;
+}
