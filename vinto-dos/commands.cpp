@@ -86,6 +86,12 @@ std::string JoinDos(const std::string& dir, const std::string& name) {
     return !dir.empty() && dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
+// A file nobody may write is DOS's read-only file, which del leaves alone.
+bool ReadOnly(const std::string& hostPath) {
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
@@ -234,7 +240,7 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
     DirTotals here;
     if (options.wide) {
         size_t width = 16;
-        for (const Shown& entry : shown) width = std::max(width, entry.name.size() + 3);
+        for (const Shown& entry : shown) width = std::max(width, entry.name.size() + (entry.isDirectory ? 4 : 2));
         size_t columns = std::max<size_t>(1, SCREEN_COLUMNS / width);
         std::string row;
         size_t inRow = 0;
@@ -361,6 +367,10 @@ void CommandDir(Session& session, const std::string& args) {
                                : ListOneDirectory(pager, options, dir, pattern, true, &totals);
     if (!any) {
         if (!options.bare && options.recurse) pager.Line("");
+        if (!options.bare && !options.recurse) {
+            pager.Line(" Directory of " + DisplayPath(dir.dosPath));
+            pager.Line("");
+        }
         pager.Line("File not found");
         return;
     }
@@ -648,7 +658,7 @@ void CommandDel(Session& session, const std::string& args) {
     if (whole.ok && whole.exists && !dos::HasWildcards(spec)) {
         if (!whole.isDirectory) {
             // One file, named in full: hidden or not, it is what the user asked for.
-            if (access(whole.hostPath.c_str(), W_OK) != 0) {
+            if (ReadOnly(whole.hostPath)) {
                 WriteLine(session, "Access denied");
                 return;
             }
@@ -695,7 +705,7 @@ void CommandDel(Session& session, const std::string& args) {
             ReadAnswerLine(session, JoinDos(dir.dosPath, entry.name) + ",    Delete (Y/N)?", &answer);
             if (ToLower(Trim(answer)) != "y") continue;
         }
-        if (access(hostPath.c_str(), W_OK) != 0 || unlink(hostPath.c_str()) != 0) {
+        if (entry.readOnly || unlink(hostPath.c_str()) != 0) {
             WriteLine(session, "Access denied - " + entry.name);
         }
     }

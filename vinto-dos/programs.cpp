@@ -66,13 +66,42 @@ bool FindCandidate(const std::string& candidate, bool exeAlias, dos::Resolved* f
     return true;
 }
 
+// A PATH directory that no drive holds is searched on the host: the name in any case, and
+// with exeAlias "NAME.exe" as the executable "NAME". The result's DOS path is then the
+// host path, which the batch reader takes too.
+bool FindOnHost(const std::string& hostDir, const std::string& name, bool exeAlias, dos::Resolved* found) {
+    std::vector<dos::Entry> entries;
+    if (!dos::ListDirectory(hostDir, &entries)) return false;
+    std::string alias = exeAlias && name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+    const dos::Entry* best = nullptr;
+    for (const dos::Entry& entry : entries) {
+        if (entry.isDirectory) continue;
+        bool exact = entry.name == name || (!alias.empty() && entry.name == alias && entry.executable);
+        bool loose = EqualNoCase(entry.name, name) || (!alias.empty() && EqualNoCase(entry.name, alias) && entry.executable);
+        if (exact) {
+            best = &entry;
+            break;
+        }
+        if (loose && !best) best = &entry;
+    }
+    if (!best) return false;
+    found->ok = found->exists = true;
+    found->isDirectory = false;
+    found->hostPath = hostDir == "/" ? "/" + best->name : hostDir + "/" + best->name;
+    found->dosPath = found->hostPath;
+    return true;
+}
+
 // The current directory (or the directory the name gives), then each directory of PATH.
 bool FindInPlaces(const std::string& name, bool exeAlias, dos::Resolved* found) {
     if (FindCandidate(name, exeAlias, found)) return true;
     if (HasDirectory(name)) return false;
     for (const std::string& hostDir : HostPathDirectories()) {
         std::string dosDir = dos::HostToDos(hostDir);
-        if (dosDir.empty()) continue;
+        if (dosDir.empty()) {
+            if (FindOnHost(hostDir, name, exeAlias, found)) return true;
+            continue;
+        }
         std::string candidate = dosDir.back() == '\\' ? dosDir + name : dosDir + "\\" + name;
         if (FindCandidate(candidate, exeAlias, found)) return true;
     }

@@ -758,9 +758,14 @@ std::string ExpandBatchLine(const BatchFrame& frame, const std::string& line) {
     return out;
 }
 
+// The batch file at a DOS path, or at a host path for one found along PATH outside the drives.
 bool LoadBatch(const std::string& dosPath, BatchFrame* frame) {
     dos::Resolved resolved;
-    if (!dos::FindExisting(dosPath, false, &resolved) || resolved.isDirectory) return false;
+    if (!dosPath.empty() && dosPath[0] == '/') {
+        resolved.hostPath = resolved.dosPath = dosPath;
+    } else if (!dos::FindExisting(dosPath, false, &resolved) || resolved.isDirectory) {
+        return false;
+    }
     int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     frame->lines.clear();

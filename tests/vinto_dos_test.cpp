@@ -1,0 +1,864 @@
+// vinto-dos, the DOS window's command interpreter, driven through its console without a
+// terminal, on a temporary directory that stands for drive C:. Also the PIF reader and the
+// way a DOS window is opened.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_layer.h"
+#include "platform/doswindow.h"
+#include "platform/headless/headless.h"
+#include "platform/pif.h"
+#include "vinto-dos/shell.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int DRIVE_C = 2;
+const unsigned long SERIAL = 0x1234ABCDul;
+const long long FREE_BYTES = 1048576;
+const char PAUSE_TEXT[] = "Press any key to continue . . .";
+
+// 2026-06-15 10:00:00 UTC, shown as "06-15-26  10:00a".
+time_t FixedTime() {
+    struct tm when = {};
+    when.tm_year = 126;
+    when.tm_mon = 5;
+    when.tm_mday = 15;
+    when.tm_hour = 10;
+    return timegm(&when);
+}
+
+// The console of a session: input from a script, output collected.
+class ScriptConsole : public vdos::Console {
+public:
+    explicit ScriptConsole(const std::string& input) : input_(input) {}
+    bool ReadLine(const std::string& prompt, std::string* line) override {
+        output += prompt;
+        if (at_ >= input_.size()) return false;
+        size_t end = input_.find('\n', at_);
+        if (end == std::string::npos) end = input_.size();
+        *line = input_.substr(at_, end - at_);
+        at_ = end + 1;
+        output += *line + "\n";
+        return true;
+    }
+    bool ReadKey(char* key) override {
+        if (at_ >= input_.size()) return false;
+        *key = input_[at_++];
+        return true;
+    }
+    void Write(const std::string& text) override { output += text; }
+    std::string output;
+
+private:
+    std::string input_;
+    size_t at_ = 0;
+};
+
+void WriteFile(const fs::path& path, const std::string& content, bool executable = false) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Every file and directory below a directory: relative path, then content ("<DIR>" for a
+// directory), so a test sees all a command changed.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string name = fs::relative(entry.path(), root).string();
+        files[name] = entry.is_directory() ? "<DIR>" : ReadFile(entry.path());
+    }
+    return files;
+}
+
+// A PIF's basic section with the given fields; each is written as given, so a test can
+// leave out the NUL that ends it.
+std::string PifImage(const std::string& title, const std::string& program, const std::string& directory,
+                     const std::string& parameters) {
+    std::string image(0x171, '\0');
+    image.replace(0x02, 30, std::string(30, ' '));
+    image.replace(0x02, title.size(), title);
+    image.replace(0x24, program.size(), program);
+    image.replace(0x65, directory.size(), directory);
+    image.replace(0xA5, parameters.size(), parameters);
+    return image;
+}
+
+class VintoDosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Install();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        char pattern[] = "/tmp/vinto-dos-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        const char* path = getenv("PATH");
+        savedPath = path ? path : "";
+        bin = root / "bin";
+        fs::create_directories(bin);
+        // Only our own programs, so that the machine's dosbox or wine play no part.
+        setenv("PATH", bin.c_str(), 1);
+        unsetenv("TERMINAL");
+        for (int drive = 0; drive < dos::DRIVE_COUNT; drive++) dos::MapDrive(drive, "");
+        ASSERT_TRUE(dos::MapDrive(DRIVE_C, root.string()));
+        ASSERT_TRUE(dos::SelectDrive(DRIVE_C));
+    }
+
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("TERMINAL");
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+        dos::ResetDrives();
+    }
+
+    // Sets every time below the root to the fixed one, so listings read the same each run.
+    void Stamp() {
+        struct timespec times[2] = {{FixedTime(), 0}, {FixedTime(), 0}};
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        utimensat(AT_FDCWD, root.c_str(), times, 0);
+    }
+
+    vdos::Session NewSession(ScriptConsole* console) {
+        vdos::Session session;
+        session.console = console;
+        session.disk = [](const std::string&) { return vdos::DiskInfo{SERIAL, FREE_BYTES}; };
+        return session;
+    }
+
+    // One command line, as "/c" runs it; its output.
+    std::string Run(const std::string& line, const std::string& input = "") {
+        ScriptConsole console(input);
+        vdos::Session session = NewSession(&console);
+        vdos::RunCommandLine(session, line);
+        lastErrorLevel = session.errorLevel;
+        return console.output;
+    }
+
+    // The interactive prompt fed with lines; the transcript.
+    std::string Prompt(const std::string& input) {
+        ScriptConsole console(input);
+        vdos::Session session = NewSession(&console);
+        lastErrorLevel = vdos::RunPrompt(session);
+        return console.output;
+    }
+
+    std::string RunBatchFile(const std::string& dosPath, const std::string& tail, const std::string& input = "") {
+        ScriptConsole console(input);
+        vdos::Session session = NewSession(&console);
+        lastErrorLevel = vdos::RunFile(session, dosPath, tail);
+        return console.output;
+    }
+
+    fs::path root;
+    fs::path bin;
+    std::string savedPath;
+    int lastErrorLevel = 0;
+};
+
+// ---- Commands and their exact output ------------------------------------------------------
+
+class CommandTableTest : public VintoDosTest {
+protected:
+    void SetUp() override {
+        VintoDosTest::SetUp();
+        WriteFile(root / "notes.txt", "hello\r\n");
+        WriteFile(root / "README", "read me\r\n");
+        WriteFile(root / "sub" / "inner.txt", "x");
+        WriteFile(root / ".profile", "secret");
+        fs::create_directories(root / "Long Folder Name");
+        fs::remove_all(bin);
+        Stamp();
+    }
+};
+
+struct CommandCase {
+    const char* command;
+    const char* output;
+};
+
+const char VOLUME[] =
+    " Volume in drive C has no label\n"
+    " Volume Serial Number is 1234-ABCD\n";
+
+TEST_F(CommandTableTest, CommandsPrintExactly) {
+    const std::string root_listing = std::string(VOLUME) +
+                                     " Directory of C:\\\n"
+                                     "\n"
+                                     "06-15-26  10:00a    <DIR>          Long Folder Name\n"
+                                     "06-15-26  10:00a                 9 README\n"
+                                     "06-15-26  10:00a                 7 notes.txt\n"
+                                     "06-15-26  10:00a    <DIR>          sub\n"
+                                     "               2 file(s)             16 bytes\n"
+                                     "               2 dir(s)       1,048,576 bytes free\n";
+    const std::string sub_listing = std::string(VOLUME) +
+                                    " Directory of C:\\SUB\n"
+                                    "\n"
+                                    "06-15-26  10:00a    <DIR>          .\n"
+                                    "06-15-26  10:00a    <DIR>          ..\n"
+                                    "06-15-26  10:00a                 1 inner.txt\n"
+                                    "               1 file(s)              1 bytes\n"
+                                    "               2 dir(s)       1,048,576 bytes free\n";
+    const std::string not_found = std::string(VOLUME) + " Directory of C:\\\n\nFile not found\n";
+    const CommandCase cases[] = {
+        {"dir", root_listing.c_str()},
+        {"DIR C:\\", root_listing.c_str()},
+        {"dir sub", sub_listing.c_str()},
+        {"dir SUB\\*.*", sub_listing.c_str()},
+        {"dir /a:h",
+         " Volume in drive C has no label\n"
+         " Volume Serial Number is 1234-ABCD\n"
+         " Directory of C:\\\n"
+         "\n"
+         "06-15-26  10:00a                 6 .profile\n"
+         "               1 file(s)              6 bytes\n"
+         "               0 dir(s)       1,048,576 bytes free\n"},
+        {"dir /w",
+         " Volume in drive C has no label\n"
+         " Volume Serial Number is 1234-ABCD\n"
+         " Directory of C:\\\n"
+         "\n"
+         "[Long Folder Name]  README              notes.txt           [sub]\n"
+         "               2 file(s)             16 bytes\n"
+         "               2 dir(s)       1,048,576 bytes free\n"},
+        {"dir/b/s", "C:\\Long Folder Name\nC:\\README\nC:\\notes.txt\nC:\\sub\nC:\\sub\\inner.txt\n"},
+        {"dir /s *.txt",
+         " Volume in drive C has no label\n"
+         " Volume Serial Number is 1234-ABCD\n"
+         "\n"
+         " Directory of C:\\\n"
+         "\n"
+         "06-15-26  10:00a                 7 notes.txt\n"
+         "               1 file(s)              7 bytes\n"
+         "\n"
+         " Directory of C:\\SUB\n"
+         "\n"
+         "06-15-26  10:00a                 1 inner.txt\n"
+         "               1 file(s)              1 bytes\n"
+         "\n"
+         "     Total files listed:\n"
+         "               2 file(s)              8 bytes\n"
+         "               0 dir(s)       1,048,576 bytes free\n"},
+        {"dir nothing.*", not_found.c_str()},
+        {"dir q:", "Invalid drive specification\n"},
+        {"dir /x", "Invalid switch - /x\n"},
+        {"dir a b", "Too many parameters - b\n"},
+        {"ver", "\nVinto-DOS Version 1.0\n"},
+        {"echo hello  world", "hello  world\n"},
+        {"echo.", "\n"},
+        {"echo", "ECHO is on\n"},
+        {"cd", "C:\\\n"},
+        {"cd nowhere", "Invalid directory\n"},
+        {"cd notes.txt", "Invalid directory\n"},
+        {"cd q:\\", "Invalid drive specification\n"},
+        {"q:", "Invalid drive specification\n"},
+        {"md", "Required parameter missing\n"},
+        {"md SUB", "Unable to create directory\n"},
+        {"md none\\deeper", "Unable to create directory\n"},
+        {"rd notes.txt", "Invalid path, not directory, or directory not empty\n"},
+        {"rd sub", "Invalid path, not directory, or directory not empty\n"},
+        {"rd nowhere", "Invalid path, not directory, or directory not empty\n"},
+        {"rd", "Required parameter missing\n"},
+        {"ren notes.txt", "Required parameter missing\n"},
+        {"ren a b c", "Too many parameters - c\n"},
+        {"ren nothing.txt x.txt", "Duplicate file name or file not found\n"},
+        {"ren notes.txt readme", "Duplicate file name or file not found\n"},
+        {"ren notes.txt sub", "Duplicate file name or file not found\n"},
+        {"ren *.md *.txt", "Duplicate file name or file not found\n"},
+        {"del", "Required parameter missing\n"},
+        {"del nothing.txt", "File not found\n"},
+        {"del nothing*.txt", "File not found\n"},
+        {"del q:x", "Invalid drive specification\n"},
+        {"erase a b", "Too many parameters - b\n"},
+        {"copy", "Required parameter missing\n"},
+        {"copy notes.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},
+        {"copy notes.txt C:\\NOTES.TXT", "File cannot be copied onto itself\n        0 file(s) copied\n"},
+        {"copy nothing.txt x.txt", "File not found\n        0 file(s) copied\n"},
+        {"copy notes.txt nowhere\\x.txt", "Invalid directory\n        0 file(s) copied\n"},
+        {"copy a b c", "Too many parameters - c\n"},
+        {"type notes.txt", "hello\r\n"},
+        {"type nothing.txt", "File not found - nothing.txt\n"},
+        {"type", "Required parameter missing\n"},
+        {"frobnicate", "Bad command or file name\n"},
+        {"notes.txt", "Bad command or file name\n"},
+        {"if exist notes.txt echo yes", "yes\n"},
+        {"if exist NOTES.TXT echo yes", "yes\n"},
+        {"if not exist notes.txt echo yes", ""},
+        {"if exist *.txt echo some", "some\n"},
+        {"if exist sub\\nul echo directory", "directory\n"},
+        {"if exist notes.txt\\nul echo directory", ""},
+        {"if \"a\"==\"a\" echo same", "same\n"},
+        {"if a==b echo same", ""},
+        {"if not a==b echo differ", "differ\n"},
+        {"if errorlevel 0 echo always", "always\n"},
+        {"if errorlevel 1 echo never", ""},
+        {"if exist", "Syntax error\n"},
+        {"rem anything at all", ""},
+        {"set =x", "Syntax error\n"},
+        {"echo a|", "Syntax error\n"},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        EXPECT_EQ(Run(cases[i].command), cases[i].output) << "row " << i << ": " << cases[i].command;
+    }
+}
+
+TEST_F(CommandTableTest, ReadOnlyCommandsChangeNothing) {
+    auto before = Snapshot(root);
+    for (const char* command : {"dir", "dir /s", "type notes.txt", "copy notes.txt", "ren nothing x",
+                                "del nothing.txt", "md sub", "rd sub", "cd nowhere", "copy *.txt",
+                                "ren notes.txt readme"}) {
+        Run(command);
+        EXPECT_EQ(Snapshot(root), before) << command;
+    }
+}
+
+TEST_F(CommandTableTest, PromptShowsTheDirectoryInCapitalsAndFollowsChanges) {
+    EXPECT_EQ(Prompt("cd long folder name\ncd\ncd ..\ncd sub\ncd\\\nexit\n"),
+              "C:\\>cd long folder name\n"
+              "\n"
+              "C:\\LONG FOLDER NAME>cd\n"
+              "C:\\LONG FOLDER NAME\n"
+              "\n"
+              "C:\\LONG FOLDER NAME>cd ..\n"
+              "\n"
+              "C:\\>cd sub\n"
+              "\n"
+              "C:\\SUB>cd\\\n"
+              "\n"
+              "C:\\>exit\n");
+}
+
+TEST_F(CommandTableTest, DrivesChangeAndKeepTheirOwnDirectories) {
+    fs::create_directories(root / "d" / "work");
+    ASSERT_TRUE(dos::MapDrive(3, (root / "d").string()));
+    EXPECT_EQ(Prompt("cd sub\nd:\ncd work\nc:\ncd d:\nq:\n"),
+              "C:\\>cd sub\n\nC:\\SUB>d:\n\nD:\\>cd work\n\nD:\\WORK>c:\n\nC:\\SUB>cd d:\nD:\\WORK\n\n"
+              "C:\\SUB>q:\nInvalid drive specification\n\nC:\\SUB>");
+}
+
+TEST_F(CommandTableTest, DirPausesAfterEachScreenful) {
+    for (int i = 0; i < 50; i++) WriteFile(root / "many" / ("f" + std::to_string(100 + i)), "");
+    Stamp();
+    std::string output = Run("dir /p many", "ab");
+    // 4 header lines, 2 dot entries, 50 files and 2 totals: pauses after 23 and 46 lines.
+    size_t first = output.find(PAUSE_TEXT);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(std::count(output.begin(), output.begin() + static_cast<long>(first), '\n'), vdos::PAGE_LINES);
+    EXPECT_NE(output.find(PAUSE_TEXT, first + 1), std::string::npos);
+    EXPECT_NE(output.find("50 file(s)"), std::string::npos);
+}
+
+TEST_F(CommandTableTest, RedirectionAndPipesCarryOutput) {
+    EXPECT_EQ(Run("echo first> out.txt"), "");
+    EXPECT_EQ(Run("echo second >>out.txt"), "");
+    EXPECT_EQ(ReadFile(root / "out.txt"), "first\nsecond\n");
+    EXPECT_EQ(Run("dir /b *.txt > list.txt"), "");
+    EXPECT_EQ(ReadFile(root / "list.txt"), "list.txt\nnotes.txt\nout.txt\n");
+    WriteFile(bin / "upper", "#!/bin/sh\nexec /usr/bin/tr a-z A-Z\n", true);
+    EXPECT_EQ(Run("type out.txt | upper | upper > up.txt"), "");
+    EXPECT_EQ(ReadFile(root / "up.txt"), "FIRST\nSECOND\n");
+    EXPECT_EQ(Run("upper < out.txt > up2.txt"), "");
+    EXPECT_EQ(ReadFile(root / "up2.txt"), "FIRST\nSECOND\n");
+    EXPECT_EQ(Run("echo gone > nul"), "");
+    EXPECT_EQ(Run("echo x > nowhere\\file.txt"), "File creation error\n");
+}
+
+TEST_F(CommandTableTest, SetAndPathShowTheEnvironmentInDosForm) {
+    setenv("PATH", (root / "sub").c_str(), 1);
+    EXPECT_EQ(Run("path"), "PATH=C:\\sub\n");
+    Run("path C:\\LONG FOLDER NAME;c:\\sub");
+    EXPECT_EQ(std::string(getenv("PATH")), (root / "Long Folder Name").string() + ":" + (root / "sub").string());
+    Run("set vinto_test_name=some value");
+    EXPECT_STREQ(getenv("VINTO_TEST_NAME"), "some value");
+    EXPECT_NE(Run("set").find("VINTO_TEST_NAME=some value\n"), std::string::npos);
+    Run("set Vinto_Test_Name=");
+    EXPECT_EQ(getenv("VINTO_TEST_NAME"), nullptr);
+}
+
+// ---- Wildcards ---------------------------------------------------------------------------
+
+class WildcardTest : public VintoDosTest {
+protected:
+    void SetUp() override {
+        VintoDosTest::SetUp();
+        MakeFiles();
+        ASSERT_EQ(dos::ChangeDir("C:\\w"), 0);
+    }
+
+    void MakeFiles() {
+        for (const char* name : {"a.txt", "ab.txt", "abc.tem", "xyz.tem", "Long File Name.text", "archive.tar.gz",
+                                 "README", "x.c", ".hidden"}) {
+            WriteFile(root / "w" / name, name);
+        }
+        fs::create_directories(root / "w" / "folder.d");
+    }
+};
+
+struct MatchCase {
+    const char* pattern;
+    const char* names;  // dir /b, one per line
+};
+
+TEST_F(WildcardTest, DirMatchesAsDos) {
+    const MatchCase cases[] = {
+        {"*.*", "Long File Name.text\nREADME\na.txt\nab.txt\nabc.tem\narchive.tar.gz\nfolder.d\nx.c\nxyz.tem\n"},
+        // dir gives a name without extension every extension.
+        {"*", "Long File Name.text\nREADME\na.txt\nab.txt\nabc.tem\narchive.tar.gz\nfolder.d\nx.c\nxyz.tem\n"},
+        {"?.txt", "a.txt\n"},
+        {"??.txt", "a.txt\nab.txt\n"},  // "?" also matches nothing at the end
+        {"*C.TEM", "abc.tem\nxyz.tem\n"},  // what follows "*" in its part is ignored
+        {"a?c.*", "abc.tem\n"},
+        {"*.TEXT", "Long File Name.text\n"},
+        {"long*", "Long File Name.text\n"},
+        {"\"long file name.text\"", "Long File Name.text\n"},
+        {"*.gz", "archive.tar.gz\n"},
+        {"archive.*", "File not found\n"},  // the extension is what follows the last dot
+        {"readme", "README\n"},
+        {"x", "x.c\n"},
+        {".txt", "a.txt\nab.txt\n"},
+        {"*.d", "folder.d\n"},
+        {"q*.*", "File not found\n"},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        EXPECT_EQ(Run(std::string("dir /b ") + cases[i].pattern), cases[i].names)
+            << "row " << i << ": " << cases[i].pattern;
+    }
+}
+
+struct DeleteCase {
+    const char* command;
+    bool asks;  // "All files in directory will be deleted!..." before each answer
+    const char* input;
+    const char* output;  // after the questions
+    std::vector<std::string> gone;  // below w, everything else stays
+};
+
+TEST_F(WildcardTest, DelRemovesExactlyWhatItNames) {
+    const char* const ASK = "All files in directory will be deleted! Are you sure (Y/N)?";
+    const std::vector<std::string> allFiles = {"a.txt", "ab.txt", "abc.tem", "xyz.tem", "Long File Name.text",
+                                               "archive.tar.gz", "README", "x.c"};
+    const DeleteCase cases[] = {
+        {"del *.txt", false, "", "", {"a.txt", "ab.txt"}},
+        {"del *", false, "", "", {"README"}},  // only names without extension
+        {"del ?.txt", false, "", "", {"a.txt"}},
+        {"del *C.TEM", false, "", "", {"abc.tem", "xyz.tem"}},
+        {"erase LONG*.*", false, "", "", {"Long File Name.text"}},
+        {"del \"long file name.text\"", false, "", "", {"Long File Name.text"}},
+        {"del .hidden", false, "", "", {".hidden"}},  // named in full, a hidden file goes
+        {"del *.gz", false, "", "", {"archive.tar.gz"}},
+        {"del *.d", false, "", "File not found\n", {}},  // directories are no files
+        {"del *.*", true, "n\n", "", {}},
+        {"del *.*", true, "maybe\nN\n", "", {}},
+        {"del *.*", true, "y\n", "", allFiles},  // the hidden file and the directory stay
+        {"del .", true, "Y\n", "", allFiles},
+        {"del \\w", true, "y\n", "", allFiles},
+        {"del *.*", true, "", "", {}},  // no answer at all: nothing goes
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        fs::remove_all(root / "w");
+        MakeFiles();
+        auto before = Snapshot(root);
+        // The question is asked again until the answer is Y or N; the console shows each answer.
+        std::string expected;
+        if (cases[i].asks) {
+            std::string input = cases[i].input;
+            for (size_t start = 0; start < input.size();) {
+                size_t end = input.find('\n', start);
+                expected += ASK + input.substr(start, end - start + 1);
+                start = end + 1;
+            }
+            if (input.empty()) expected = ASK;
+        }
+        expected += cases[i].output;
+        EXPECT_EQ(Run(cases[i].command, cases[i].input), expected) << "row " << i << ": " << cases[i].command;
+        auto after = Snapshot(root);
+        for (const std::string& name : cases[i].gone) before.erase((fs::path("w") / name).string());
+        EXPECT_EQ(after, before) << "row " << i << ": " << cases[i].command;
+    }
+}
+
+// ---- copy and ren on wildcards ---------------------------------------------------------------
+
+struct FileChange {
+    const char* command;
+    const char* output;
+    std::map<std::string, std::string> changed;  // below w: new content; "" for gone
+};
+
+TEST_F(WildcardTest, CopyAndRenChangeExactlyWhatTheyName) {
+    const FileChange cases[] = {
+        {"copy *.txt folder.d", "a.txt\nab.txt\n        2 file(s) copied\n",
+         {{"folder.d/a.txt", "a.txt"}, {"folder.d/ab.txt", "ab.txt"}}},
+        {"copy a.txt folder.d\\", "        1 file(s) copied\n", {{"folder.d/a.txt", "a.txt"}}},
+        {"copy a.txt+x.c joined", "a.txt\nx.c\n        1 file(s) copied\n", {{"joined", "a.txtx.c"}}},
+        {"copy a.txt + ab.txt", "a.txt\nab.txt\n        1 file(s) copied\n", {{"a.txt", "a.txtab.txt"}}},
+        {"copy *.txt all.txt", "a.txt\nab.txt\n        1 file(s) copied\n", {{"all.txt", "a.txtab.txt"}}},
+        {"copy *.tem *.bak", "abc.tem\nxyz.tem\n        2 file(s) copied\n",
+         {{"abc.bak", "abc.tem"}, {"xyz.bak", "xyz.tem"}}},
+        // Onto an existing file: that file, and only it, is overwritten, under its own name.
+        {"copy a.txt AB.TXT", "        1 file(s) copied\n", {{"ab.txt", "a.txt"}}},
+        {"copy x.c \\", "        1 file(s) copied\n", {}},
+        {"ren a.txt b.txt", "", {{"a.txt", ""}, {"b.txt", "a.txt"}}},
+        {"ren *.tem *.old", "", {{"abc.tem", ""}, {"xyz.tem", ""}, {"abc.old", "abc.tem"}, {"xyz.old", "xyz.tem"}}},
+        {"ren ?.txt ?x.*", "", {{"a.txt", ""}, {"ax.txt", "a.txt"}}},
+        {"ren a*.txt b*.txt", "", {{"a.txt", ""}, {"b.txt", "a.txt"}, {"ab.txt", ""}, {"bb.txt", "ab.txt"}}},
+        {"ren *.txt same.txt", "Duplicate file name or file not found\n", {{"a.txt", ""}, {"same.txt", "a.txt"}}},
+        {"ren x.c X.C", "", {{"x.c", ""}, {"X.C", "x.c"}}},
+        {"ren readme readme.md", "", {{"README", ""}, {"readme.md", "README"}}},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        fs::remove_all(root / "w");
+        MakeFiles();
+        auto expected = Snapshot(root);
+        for (const auto& change : cases[i].changed) {
+            std::string key = (fs::path("w") / change.first).string();
+            if (change.second.empty()) expected.erase(key);
+            else expected[key] = change.second;
+        }
+        if (std::string(cases[i].command) == "copy x.c \\") expected["x.c"] = "x.c";
+        EXPECT_EQ(Run(cases[i].command), cases[i].output) << "row " << i << ": " << cases[i].command;
+        EXPECT_EQ(Snapshot(root), expected) << "row " << i << ": " << cases[i].command;
+    }
+}
+
+TEST_F(WildcardTest, CopyKeepsTheSourceTimeAndRefusesItself) {
+    struct timespec times[2] = {{FixedTime(), 0}, {FixedTime(), 0}};
+    utimensat(AT_FDCWD, (root / "w" / "a.txt").c_str(), times, 0);
+    EXPECT_EQ(Run("copy a.txt kept.txt"), "        1 file(s) copied\n");
+    EXPECT_EQ(fs::last_write_time(root / "w" / "kept.txt"), fs::last_write_time(root / "w" / "a.txt"));
+    EXPECT_EQ(Run("copy *.txt"), "a.txt\nFile cannot be copied onto itself\nab.txt\n"
+                                 "File cannot be copied onto itself\nkept.txt\nFile cannot be copied onto itself\n"
+                                 "        0 file(s) copied\n");
+}
+
+TEST_F(WildcardTest, ReadOnlyFilesAreNotDeleted) {
+    fs::permissions(root / "w" / "a.txt", fs::perms::owner_read);
+    EXPECT_EQ(Run("del a.txt"), "Access denied\n");
+    EXPECT_EQ(Run("del ?.txt"), "Access denied - a.txt\n");
+    EXPECT_TRUE(fs::exists(root / "w" / "a.txt"));
+}
+
+// ---- Batch files --------------------------------------------------------------------------
+
+class BatchTest : public VintoDosTest {
+protected:
+    void SetUp() override {
+        VintoDosTest::SetUp();
+        // A host program that ends with the status it is given.
+        WriteFile(bin / "setlevel", "#!/bin/sh\nexit \"$1\"\n", true);
+    }
+};
+
+TEST_F(BatchTest, LabelsArgumentsAndErrorlevels) {
+    WriteFile(root / "t.bat",
+              "@echo off\r\n"
+              "echo start %1 %2 [%3] %0\r\n"
+              "setlevel 3\r\n"
+              "if errorlevel 4 echo four\r\n"
+              "if errorlevel 3 echo three\r\n"
+              "if not errorlevel 3 echo below\r\n"
+              "if \"%1\"==\"jump\" goto There\r\n"
+              "echo not jumped\r\n"
+              ":there\r\n"
+              "echo 100%% %VINTO_GREETING% done\r\n"
+              "shift\r\n"
+              "echo shifted %1\r\n"
+              "setlevel 7\r\n");
+    setenv("VINTO_GREETING", "hi", 1);
+    EXPECT_EQ(RunBatchFile("t", "jump b"), "start jump b [] t\nthree\n100% hi done\nshifted b\n");
+    EXPECT_EQ(lastErrorLevel, 7);
+    EXPECT_EQ(RunBatchFile("T.BAT", "walk"), "start walk  [] T.BAT\nthree\nnot jumped\n100% hi done\nshifted\n");
+    unsetenv("VINTO_GREETING");
+}
+
+TEST_F(BatchTest, EchoShowsEachLineWithThePromptUntilTurnedOff) {
+    WriteFile(root / "e.bat", "rem first\necho one\n@echo two\necho off\necho three\necho\necho on\necho four\n");
+    EXPECT_EQ(RunBatchFile("e.bat", ""),
+              "\nC:\\>rem first\n"
+              "\nC:\\>echo one\none\n"
+              "two\n"
+              "\nC:\\>echo off\n"
+              "three\n"
+              "ECHO is off\n"
+              "\nC:\\>echo four\nfour\n");
+}
+
+TEST_F(BatchTest, PauseWaitsForExactlyOneKey) {
+    // As Vinto writes it for Wait: the command, then "@pause", each ended by CR LF.
+    WriteFile(root / "w.bat", "echo working\r\n@pause\r\n");
+    EXPECT_EQ(Prompt("w\nxecho next\n"),
+              "C:\\>w\n"
+              "\nC:\\>echo working\nworking\n" +
+                  std::string(PAUSE_TEXT) + "\n"
+                  "\nC:\\>echo next\nnext\n\nC:\\>");
+    // With no key to come, pause ends with the input.
+    EXPECT_EQ(RunBatchFile("w.bat", "", ""), "\nC:\\>echo working\nworking\n" + std::string(PAUSE_TEXT) + "\n");
+}
+
+TEST_F(BatchTest, GotoCallAndChaining) {
+    WriteFile(root / "inner.bat", "@echo inner %1\n");
+    WriteFile(root / "calls.bat", "@echo off\ncall inner a\necho back\ninner b\necho never\n");
+    WriteFile(root / "lost.bat", "@echo off\ngoto nowhere\necho never\n");
+    WriteFile(root / "self.bat", "@call self\n");
+    EXPECT_EQ(RunBatchFile("calls", ""), "inner a\nback\ninner b\n");
+    EXPECT_EQ(RunBatchFile("lost", ""), "Label not found\n");
+    std::string deep = RunBatchFile("self", "");
+    EXPECT_NE(deep.find("Batch nesting too deep"), std::string::npos);
+}
+
+TEST_F(BatchTest, EchoOffEndsWithTheBatchAndExitEndsTheSession) {
+    WriteFile(root / "quiet.bat", "@echo off\necho quiet\n");
+    WriteFile(root / "leave.bat", "@setlevel 4\n@exit\n@echo never\n");
+    EXPECT_EQ(Prompt("quiet\necho after\nleave\necho never\n"),
+              "C:\\>quiet\nquiet\n\nC:\\>echo after\nafter\n\nC:\\>leave\n");
+    EXPECT_EQ(lastErrorLevel, 4);
+}
+
+// ---- Programs ----------------------------------------------------------------------------
+
+TEST_F(BatchTest, ProgramsByKind) {
+    std::string dosExe(0x40, '\0');
+    dosExe[0] = 'M';
+    dosExe[1] = 'Z';
+    std::string windowsExe = dosExe;
+    windowsExe[0x3C] = 0x40;
+    windowsExe += "PE";
+    windowsExe += std::string(2, '\0');
+    WriteFile(root / "game.exe", dosExe);
+    WriteFile(root / "tool.com", "\xB4\x4C\xCD\x21");
+    WriteFile(root / "editor.exe", windowsExe);
+    WriteFile(root / "plain.txt", "text");
+    WriteFile(root / "scripts" / "hello", "#!/bin/sh\nexit 5\n", true);
+    const CommandCase cases[] = {
+        {"game", "This machine cannot run DOS programs: dosbox is not installed\n"},
+        {"tool", "This machine cannot run DOS programs: dosbox is not installed\n"},
+        {"TOOL.COM", "This machine cannot run DOS programs: dosbox is not installed\n"},
+        {"editor", "This machine cannot run Windows programs: wine is not installed\n"},
+        {"plain.txt", "Bad command or file name\n"},
+        {"plain", "Bad command or file name\n"},
+        {"g*", "Bad command or file name\n"},
+        {"scripts\\hello", ""},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        EXPECT_EQ(Run(cases[i].command), cases[i].output) << "row " << i << ": " << cases[i].command;
+    }
+    EXPECT_EQ(lastErrorLevel, 5);
+    // Found along PATH, with or without ".exe", as the launcher finds host programs.
+    Run("setlevel 9");
+    EXPECT_EQ(lastErrorLevel, 9);
+    Run("SETLEVEL.EXE 8");
+    EXPECT_EQ(lastErrorLevel, 8);
+}
+
+TEST_F(BatchTest, HostProgramsGetHostPathsAndRunInTheCurrentDirectory) {
+    WriteFile(bin / "record", "#!/bin/sh\npwd > \"$1\"\nshift\nfor a in \"$@\"; do echo \"$a\" >> \"$OUT\"; done\n",
+              true);
+    fs::create_directories(root / "Work Dir");
+    setenv("OUT", (root / "args.txt").c_str(), 1);
+    WriteFile(root / "args.txt", "");
+    Run("cd work dir");
+    EXPECT_EQ(Run("record C:\\pwd.txt C:\\WORK DIR \"two words\" plain ..\\args.txt"), "");
+    EXPECT_EQ(ReadFile(root / "pwd.txt"), (root / "Work Dir").string() + "\n");
+    EXPECT_EQ(ReadFile(root / "args.txt"),
+              root.string() + "/WORK\n" + "DIR\ntwo words\nplain\n" + (root / "args.txt").string() + "\n");
+    unsetenv("OUT");
+}
+
+// ---- PIF files ---------------------------------------------------------------------------
+
+struct PifCase {
+    const char* label;
+    std::string image;
+    bool ok;
+    pif::PifInfo info;
+};
+
+TEST_F(VintoDosTest, PifReaderTakesTheBasicSectionAndRefusesDamage) {
+    std::string full30(30, 'T');
+    std::string program63(63, 'P');
+    std::string withExtension = PifImage("Editor", "C:\\DOS\\EDIT.COM", "C:\\DOCS", "/H readme.txt") +
+                                std::string("MICROSOFT PIFEX\0", 16) + std::string(0x200, '\x01');
+    const PifCase cases[] = {
+        {"plain", PifImage("Editor", "C:\\DOS\\EDIT.COM", "C:\\DOCS", "/H readme.txt"), true,
+         {"C:\\DOS\\EDIT.COM", "/H readme.txt", "C:\\DOCS", "Editor"}},
+        {"with further sections", withExtension, true, {"C:\\DOS\\EDIT.COM", "/H readme.txt", "C:\\DOCS", "Editor"}},
+        {"blank padded fields", PifImage("  Padded  ", "GAME.EXE   ", "", "  "), true, {"GAME.EXE", "", "", "Padded"}},
+        {"title of full width", PifImage(full30, "A.COM", "", ""), true, {"A.COM", "", "", full30}},
+        {"program of 62", PifImage("", std::string(62, 'P'), "", ""), true,
+         {std::string(62, 'P'), "", "", ""}},
+        {"too short", PifImage("t", "A.COM", "", "").substr(0, 0x170), false, {}},
+        {"empty", "", false, {}},
+        {"no program", PifImage("t", "", "C:\\", ""), false, {}},
+        {"blank program", PifImage("t", "   ", "C:\\", ""), false, {}},
+        {"program unterminated", PifImage("t", program63, "", ""), false, {}},
+        {"directory unterminated", PifImage("t", "A.COM", std::string(64, 'D'), ""), false, {}},
+        {"parameters unterminated", PifImage("t", "A.COM", "", std::string(64, 'X')), false, {}},
+    };
+    for (const PifCase& row : cases) {
+        fs::path file = root / "case.pif";
+        WriteFile(file, row.image);
+        pif::PifInfo info;
+        info.program = "untouched";
+        EXPECT_EQ(pif::ReadPif(file.string(), &info), row.ok) << row.label;
+        if (!row.ok) {
+            EXPECT_EQ(info.program, "untouched") << row.label;
+            continue;
+        }
+        EXPECT_EQ(info.program, row.info.program) << row.label;
+        EXPECT_EQ(info.parameters, row.info.parameters) << row.label;
+        EXPECT_EQ(info.directory, row.info.directory) << row.label;
+        EXPECT_EQ(info.title, row.info.title) << row.label;
+    }
+    pif::PifInfo info;
+    EXPECT_FALSE(pif::ReadPif((root / "missing.pif").string(), &info));
+    EXPECT_FALSE(pif::ReadPif(root.string(), &info));
+}
+
+TEST_F(BatchTest, PifRunsItsProgramInItsDirectory) {
+    WriteFile(root / "sub" / "show.bat", "@echo %1 %2\n@cd\n");
+    WriteFile(root / "show.pif", PifImage("Show", "C:\\SUB\\SHOW.BAT", "C:\\SUB", "first"));
+    WriteFile(root / "broken.pif", "PIF");
+    EXPECT_EQ(Run("show second"), "first second\nC:\\SUB\n");
+    EXPECT_EQ(Run("C:\\broken"), "Invalid program information file\n");
+}
+
+// ---- The DOS window ----------------------------------------------------------------------
+
+TEST_F(VintoDosTest, DosWindowRunsTheInterpreterInATerminal) {
+    WriteFile(bin / "my-term", "#!/bin/sh\n", true);
+    WriteFile(bin / "xterm", "#!/bin/sh\n", true);
+    WriteFile(bin / "vinto-dos", "#!/bin/sh\n", true);
+    fs::create_directories(root / "docs");
+    fs::create_directories(root / "d");
+    ASSERT_TRUE(dos::MapDrive(3, (root / "d").string()));
+    ASSERT_EQ(dos::ChangeDir("C:\\docs"), 0);
+
+    platform::DosWindowStart request;
+    request.commandLine = "command.com /c dir /w";
+    request.dosDirectory = "C:\\docs";
+    request.drives = {{'C', root.string(), "\\docs"}, {'D', (root / "d").string(), "\\"}};
+
+    struct WindowCase {
+        platform::DosWindowStart::Kind kind;
+        const char* target;
+        const char* tail;
+        const char* title;
+        std::vector<std::string> task;
+    };
+    const WindowCase cases[] = {
+        {platform::DosWindowStart::COMMAND, "dir /w", "", "", {"/c", "dir /w"}},
+        {platform::DosWindowStart::BATCH, "C:\\RUN.BAT", "  one  two", "", {"C:\\RUN.BAT", "one  two"}},
+        {platform::DosWindowStart::PROGRAM, "C:\\GAME.EXE", "", "", {"C:\\GAME.EXE"}},
+        {platform::DosWindowStart::PIF, "C:\\DOS\\EDIT.COM", " x", "Editor", {"C:\\DOS\\EDIT.COM", "x"}},
+        {platform::DosWindowStart::PROMPT, "", "", "", {}},
+    };
+    for (const WindowCase& row : cases) {
+        request.kind = row.kind;
+        request.target = row.target;
+        request.tail = row.tail;
+        request.title = row.title;
+        platform::ProgramStart start;
+        ASSERT_TRUE(platform::MakeDosWindowStart(request, &start)) << row.target;
+        std::vector<std::string> expected = {"xterm", "-e", (bin / "vinto-dos").string(),
+                                             "--drive", "C=" + root.string() + "=\\docs",
+                                             "--drive", "D=" + (root / "d").string() + "=\\",
+                                             "--cd", "C:\\docs", "--title", *row.title ? row.title : "Vinto-DOS"};
+        expected.insert(expected.end(), row.task.begin(), row.task.end());
+        EXPECT_EQ(start.argv, expected) << row.target;
+        EXPECT_EQ(start.hostPath, (bin / "xterm").string());
+        EXPECT_EQ(start.hostDirectory, (root / "docs").string());
+        EXPECT_EQ(start.commandLine, request.commandLine);
+    }
+
+    // $TERMINAL comes first; without any terminal the window cannot open.
+    setenv("TERMINAL", "my-term", 1);
+    platform::ProgramStart start;
+    ASSERT_TRUE(platform::MakeDosWindowStart(request, &start));
+    EXPECT_EQ(start.hostPath, (bin / "my-term").string());
+    fs::remove(bin / "my-term");
+    fs::remove(bin / "xterm");
+    EXPECT_FALSE(platform::MakeDosWindowStart(request, &start));
+    EXPECT_EQ(platform::OpenDosWindow(request), 2);
+}
+
+// ---- The program itself, through its standard input and output ----------------------------
+
+// Runs vinto-dos with the arguments, the input on its standard input; its output and status.
+std::string RunProgram(const fs::path& dir, const std::vector<std::string>& args, const std::string& input,
+                       int* status) {
+    fs::path in = dir / "stdin.txt";
+    fs::path out = dir / "stdout.txt";
+    WriteFile(in, input);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {VINTO_DOS_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int rc = posix_spawn(&child, VINTO_DOS_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return "spawn failed";
+    int wait = 0;
+    waitpid(child, &wait, 0);
+    *status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    std::string output = ReadFile(out);
+    fs::remove(in);
+    fs::remove(out);
+    return output;
+}
+
+TEST_F(BatchTest, TheProgramTakesDrivesDirectoryAndTask) {
+    fs::create_directories(root / "c" / "Home" / "Ann");
+    fs::create_directories(root / "d" / "data");
+    WriteFile(root / "c" / "Home" / "Ann" / "go.bat", "@echo go %1 %2\r\n@setlevel 3\r\n@pause\r\n");
+    std::string c = "C=" + (root / "c").string() + "=\\Home";
+    std::string d = "D=" + (root / "d").string() + "=\\data";
+    int status = -1;
+    EXPECT_EQ(RunProgram(root, {"--drive", c, "--drive", d, "/c", "cd"}, "", &status), "C:\\HOME\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunProgram(root, {"--drive", c, "--drive", d, "--cd", "D:\\", "/c", "cd", "c:"}, "", &status),
+              "C:\\HOME\n");
+    EXPECT_EQ(RunProgram(root, {"--drive", c, "--drive", d, "--cd", "C:\\Home\\Ann", "go.bat", "one  two"}, "k",
+                         &status),
+              "go one two\n" + std::string(PAUSE_TEXT) + "\n");
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(RunProgram(root, {"--drive", c, "--drive", d}, "cd ann\nd:\nsetlevel 6\nexit\n", &status),
+              "C:\\HOME>cd ann\n\nC:\\HOME\\ANN>d:\n\nD:\\DATA>setlevel 6\n\nD:\\DATA>exit\n");
+    EXPECT_EQ(status, 6);
+    EXPECT_EQ(RunProgram(root, {"--drive", c, "/c", "nothing"}, "", &status), "Bad command or file name\n");
+}
+
+}  // namespace
