@@ -3,6 +3,7 @@
 #ifndef VINTO_PLATFORM_WIN16_H
 #define VINTO_PLATFORM_WIN16_H
 
+#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------------------

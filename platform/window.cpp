@@ -326,6 +326,7 @@ BOOL ShowWindow(HWND hWnd, INT nCmdShow) {
             window->iconic = false;
             window->rect = window->normalRect;
             RECT client = ClientRectOf(*window);
+            Invalidate(hWnd, true);
             Deliver(hWnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom), Delivery::SENT);
         }
         break;

@@ -36,6 +36,9 @@ public:
     uint32_t ticks = 0;
     long long wallBase = DaysFromCivil(2026, 6, 15) * 86400 + 10 * 3600;  // seconds, at tick 0
     std::deque<ScriptItem> script;
+    // What a step queues comes right after it, before the items already waiting.
+    bool inStep = false;
+    std::deque<ScriptItem> queuedByStep;
     UINT tasks = 2;
     std::function<UINT(const platform::ProgramStart&)> spawner;
     UINT startResult = 33;
@@ -98,8 +101,13 @@ public:
             if (item.kind == ScriptItem::STEP) {
                 std::function<void()> step = std::move(item.step);
                 script.pop_front();
+                inStep = true;
                 step();
-                continue;
+                inStep = false;
+                script.insert(script.begin(), queuedByStep.begin(), queuedByStep.end());
+                queuedByStep.clear();
+                // The step may have given the program work: let it look before waiting again.
+                return platform::WaitResult::TIMEOUT;
             }
             if (item.kind == ScriptItem::JUMP || item.milliseconds <= timeoutMs) {
                 ticks += item.milliseconds;
@@ -151,7 +159,10 @@ HeadlessBackend& Current() {
     return *current;
 }
 
-void Push(ScriptItem item) { Current().script.push_back(std::move(item)); }
+void Push(ScriptItem item) {
+    HeadlessBackend& backend = Current();
+    (backend.inStep ? backend.queuedByStep : backend.script).push_back(std::move(item));
+}
 
 void PushInput(const platform::InputEvent& event) {
     ScriptItem item;

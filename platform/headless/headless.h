@@ -17,7 +17,8 @@ void Install();
 
 // ---- The script: consumed in order as the program asks for input -------------------
 // Input items are taken whenever the program looks for input; Then() callbacks and clock
-// steps only when it would otherwise wait, so a check sees the program at rest.
+// steps only when it would otherwise wait, so a check sees the program at rest. What a
+// Then() step queues comes next, before the items that were already waiting.
 void Key(WORD vk, uint8_t modifiers = platform::MOD_NONE);  // press and release
 void KeyDown(WORD vk, uint8_t modifiers = platform::MOD_NONE, bool repeat = false);
 void KeyUp(WORD vk, uint8_t modifiers = platform::MOD_NONE);

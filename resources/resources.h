@@ -1,0 +1,11 @@
+// The program's resources: its dialog templates and its icon.
+#ifndef VINTO_RESOURCES_RESOURCES_H
+#define VINTO_RESOURCES_RESOURCES_H
+
+#include "platform/resource.h"
+
+extern const platform::ResourceTable programResources;
+extern const platform::DialogTemplate mainDialogTemplate;
+extern const platform::IconResource vintoIcon;
+
+#endif

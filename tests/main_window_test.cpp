@@ -1,0 +1,282 @@
+// The main window driven through the real message loop: typing and running lines, error
+// boxes, the topmost state, the buttons, dropped files, closing, and the height rule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/geometry.h"
+#include "app/main_window.h"
+#include "app/shared.h"
+#include "platform/core.h"
+#include "platform/instance.h"
+#include "tests/support/app_harness.h"
+
+using harness::ANY;
+using harness::ExpectCalls;
+using harness::ExpectMessages;
+
+namespace {
+
+class MainWindowTest : public harness::AppTest {};
+
+TEST_F(MainWindowTest, StartsWithTheDefaultWindowAndCaption) {
+    headless::Then([&] {
+        RECT rect;
+        GetWindowRect(mainDialog, &rect);
+        EXPECT_EQ(rect.right - rect.left, 460);
+        EXPECT_EQ(rect.bottom - rect.top, 79);
+        // The caption: the current directory, 8 blanks, the title, blanks up to 255.
+        const std::string caption = Caption();
+        EXPECT_EQ(caption.size(), 255u);
+        EXPECT_EQ(caption.substr(0, 3 + 8 + 19), std::string("c:\\") + "        " + "Vinto Command Shell");
+        EXPECT_STREQ(driveSpec, "c:");
+        EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
+        EXPECT_EQ(startupPhase, 2);
+        EXPECT_EQ(settingsDirty, 0);
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(MainWindowTest, EnterRunsTheLineAndEmptiesTheBox) {
+    headless::Type("md Work ; cd work");
+    headless::Key(VK_RETURN);
+    headless::Then([&] {
+        EXPECT_TRUE(drive.Exists("Work"));
+        EXPECT_EQ(Caption().substr(0, 8), "c:\\work ");
+        EXPECT_EQ(Text(IDC_COMMAND), "");
+        EXPECT_EQ(historyFresh, 1);
+    });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, ErrorBoxesAskWhetherToGoOn) {
+    // Two failing commands then one that works: Yes goes on after the first, No ends the
+    // line after the second, so the third never runs.
+    headless::Type("cd \\none;cd \\neither;md made");
+    headless::Key(VK_RETURN);
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_MSGBOX); });
+    headless::Click(IDYES);
+    headless::Click(IDNO);
+    headless::Then([&] { EXPECT_EQ(dialogMode, MODE_MAIN); });
+    RunProgram();
+    EXPECT_FALSE(drive.Exists("made"));
+    ExpectCalls("yes then no",
+                {{"MessageBox", "Error: Invalid Directory|cd \\none\r\n Continue with next Command?|0024", IDYES},
+                 {"MessageBox", "Error: Invalid Directory|cd \\neither\r\n Continue with next Command?|0024", IDNO}},
+                {"MessageBox"});
+}
+
+TEST_F(MainWindowTest, TopmostStateIsDroppedWhileAnErrorBoxIsUp) {
+    headless::Click(IDC_TOP);
+    headless::Then([] {
+        EXPECT_EQ(stayOnTop, 1);
+        EXPECT_TRUE(headless::TopLevel(mainDialog)->topmost);
+        EXPECT_EQ(settingsDirty, 1);
+    });
+    headless::Type("cd \\nowhere");
+    headless::Key(VK_RETURN);
+    headless::Then([] { EXPECT_FALSE(headless::TopLevel(mainDialog)->topmost); });
+    headless::Key(VK_RETURN);  // OK
+    headless::Then([] { EXPECT_TRUE(headless::TopLevel(mainDialog)->topmost); });
+    RunProgram();
+    ExpectCalls("the last command's box", {{"MessageBox", "Error: Invalid Directory|cd \\nowhere|0030", IDOK}},
+                {"MessageBox"});
+}
+
+TEST_F(MainWindowTest, CommandsFromNoControlAreIgnored) {
+    headless::Then([] {
+        SetDlgItemText(mainDialog, IDC_COMMAND, "md fromalarm");
+        SendMessage(mainDialog, WM_COMMAND, IDC_EXECUTE, 0);
+    });
+    headless::Then([&] { EXPECT_FALSE(drive.Exists("fromalarm")); });
+    headless::Then([] { SendMessage(mainDialog, WM_COMMAND, IDC_EXECUTE, MAKELONG(IDC_EXECUTE, 0)); });
+    headless::Then([&] { EXPECT_TRUE(drive.Exists("fromalarm")); });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, WaitTogglesAndTabFollowsTheTemplateOrder) {
+    headless::Click(IDC_WAIT);
+    headless::Click(IDC_WAIT);
+    headless::Then([] {
+        EXPECT_EQ(waitAfterDos, 0);
+        EXPECT_EQ(settingsDirty, 1);
+        EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
+    });
+    // The check boxes are no tab stops: from the edit box, Tab reaches DirS, DOS, then 0.
+    headless::Key(VK_TAB);
+    headless::Then([] { EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_DIRS)); });
+    headless::Key(VK_TAB);
+    headless::Key(VK_TAB);
+    headless::Then([] { EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_MEMORY_FIRST)); });
+    headless::Key(VK_TAB, platform::MOD_SHIFT);
+    headless::Then([] { EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_DOS)); });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, MnemonicsPressTheirButtons) {
+    headless::Then([] { headless::ClearLogs(); });
+    headless::Key('D', platform::MOD_ALT);  // "&DOS"
+    headless::Key('A', platform::MOD_ALT);  // "&Alarm"
+    headless::Key('M', platform::MOD_ALT);  // "&M"
+    RunProgram();
+    ExpectMessages("three buttons",
+                   {{0, WM_COMMAND, IDC_DOS}, {0, WM_COMMAND, IDC_ALARM}, {0, WM_COMMAND, IDC_SAVE}},
+                   {WM_COMMAND}, mainDialog);
+    ASSERT_EQ(headless::DosWindows().size(), 1u);
+    EXPECT_EQ(headless::DosWindows()[0].kind, platform::DosWindowStart::PROMPT);
+}
+
+TEST_F(MainWindowTest, CloseEndsTheProgramWithoutAQuestion) {
+    headless::Key(VK_F4, platform::MOD_ALT);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(IsWindow(mainDialog));
+    EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+}
+
+TEST_F(MainWindowTest, AsTheShellCloseIsRefusedWhileOtherTasksRun) {
+    headless::SetTasks(1);
+    headless::Then([] {
+        EXPECT_EQ(shellMode, 1);
+        headless::SetTasks(3);  // programs started since
+    });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_CLOSING); });
+    headless::Key(VK_RETURN);
+    headless::Then([] {
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+        EXPECT_TRUE(IsWindow(mainDialog));
+        headless::SetTasks(1);
+    });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    headless::Click(IDCANCEL);
+    headless::Then([] { EXPECT_TRUE(IsWindow(mainDialog)); });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    headless::Click(IDOK);
+    RunProgram();
+    EXPECT_FALSE(IsWindow(mainDialog));
+    ExpectCalls("refused, cancelled, accepted",
+                {{"MessageBox",
+                  "Notice:|             Other tasks are still active.\nQuit other applications before quiting "
+                  "Windows.|0000",
+                  IDOK},
+                 {"MessageBox", "Vinto Command Shell|Quit Windows?|0001", IDCANCEL},
+                 {"MessageBox", "Vinto Command Shell|Quit Windows?|0001", IDOK}},
+                {"MessageBox"});
+}
+
+TEST_F(MainWindowTest, DroppedFilesBecomeCommands) {
+    drive.Write("a.txt");
+    drive.Write("b.txt");
+    drive.Write("My Notes.txt");
+    drive.Write("x;rm.txt");
+    headless::Then([&] {
+        headless::Drop(mainDialog, {drive.path() + "/a.txt", drive.path() + "/b.txt"});
+    });
+    headless::Then([&] {
+        EXPECT_EQ(Text(IDC_COMMAND), "C:\\a.txt ;C:\\b.txt");
+        SetDlgItemText(mainDialog, IDC_COMMAND, "notepad");
+        headless::Drop(mainDialog, {drive.path() + "/My Notes.txt", drive.path() + "/x;rm.txt"});
+    });
+    headless::Then([&] {
+        // The name with a blank is quoted; the one with ";" would run as a command of its own.
+        EXPECT_EQ(Text(IDC_COMMAND), "notepad ;\"C:\\My Notes.txt\"");
+        EXPECT_EQ(headless::Beeps().size(), 1u);
+        EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
+    });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, ADroppedNameThatDoesNotFitIsSkipped) {
+    // 100 characters, then names whose addition would pass 127 with the separator.
+    const std::string hundred(100, 'x');
+    drive.Write(std::string(22, 'n'));  // "C:\" + 22 = 25, + " ;" = 127: fits
+    drive.Write(std::string(23, 'n'));  // 128: does not
+    headless::Then([&] {
+        SetDlgItemText(mainDialog, IDC_COMMAND, hundred.c_str());
+        headless::Drop(mainDialog, {drive.path() + "/" + std::string(23, 'n'), drive.path() + "/" + std::string(22, 'n')});
+    });
+    headless::Then([&] {
+        EXPECT_EQ(Text(IDC_COMMAND), hundred + " ;C:\\" + std::string(22, 'n'));
+        EXPECT_EQ(Text(IDC_COMMAND).size(), 127u);
+    });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, HeightRuleSnapsDraggedHeights) {
+    struct Case {
+        INT dragged;
+        INT kept;
+        bool paused;
+    };
+    const Case cases[] = {{150, 79, true}, {90, 79, false}, {237, 237, false}, {79, 79, false}};
+    for (const Case& c : cases) {
+        headless::Then([c] {
+            headless::ClearLogs();
+            RECT rect;
+            GetWindowRect(mainDialog, &rect);
+            platform::InputEvent drag;
+            drag.kind = platform::InputEvent::MOVED;
+            drag.window = mainDialog;
+            drag.rect = {rect.left, rect.top, rect.right, static_cast<INT>(rect.top + c.dragged)};
+            headless::Event(drag);
+        });
+        headless::Then([c] {
+            RECT rect;
+            GetWindowRect(mainDialog, &rect);
+            EXPECT_EQ(rect.bottom - rect.top, c.kept) << "dragged to " << c.dragged;
+            EXPECT_EQ(WindowGeometry.height, c.kept);
+            EXPECT_EQ(!headless::CallsNamed("Pause").empty(), c.paused) << "dragged to " << c.dragged;
+            EXPECT_EQ(settingsDirty, 1);
+            // The panel is drawn only in the tall window.
+            EXPECT_EQ(!platform::Find(mainDialog)->painted.empty(), c.kept >= 237) << "dragged to " << c.dragged;
+        });
+    }
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, CloseButtonGivesTheDefaultSizeAtThePresentPlace) {
+    headless::Then([] {
+        MoveWindow(mainDialog, 300, 200, 600, 300, TRUE);
+    });
+    headless::Click(IDC_CLOSE);
+    headless::Then([] {
+        RECT rect;
+        GetWindowRect(mainDialog, &rect);
+        EXPECT_EQ(rect.left, 300);
+        EXPECT_EQ(rect.top, 200);
+        EXPECT_EQ(rect.right - rect.left, 460);
+        EXPECT_EQ(rect.bottom - rect.top, 79);
+        RECT edit;
+        GetWindowRect(GetDlgItem(mainDialog, IDC_COMMAND), &edit);
+        EXPECT_EQ(edit.right - edit.left, 448);
+    });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, MinimisedTheWindowShowsItsIconWithoutTitle) {
+    headless::Then([] { CloseWindow(mainDialog); });
+    headless::Then([&] {
+        EXPECT_STREQ(Caption().c_str(), " ");
+        EXPECT_NE(platform::Find(mainDialog)->paintedIcon, 0);
+        ShowWindow(mainDialog, SW_RESTORE);
+    });
+    headless::Then([&] { EXPECT_EQ(Caption().substr(0, 3), "c:\\"); });
+    RunProgram();
+}
+
+TEST_F(MainWindowTest, ASecondCopyIsRefused) {
+    headless::Key(VK_RETURN);
+    EXPECT_EQ(RunProgram(1), 0);
+    EXPECT_EQ(mainDialog, 0);
+    ExpectCalls("refused", {{"MessageBox", "Notice|Vinto already running|1010", ANY}}, {"MessageBox"});
+    // The lock that decides it: held by the first copy, free again once it is gone.
+    const std::string lock = drive.path() + "/vinto.lock";
+    EXPECT_TRUE(platform::AcquireInstanceLock(lock));
+    EXPECT_FALSE(platform::AcquireInstanceLock(lock));
+    platform::ReleaseInstanceLock();
+    EXPECT_TRUE(platform::AcquireInstanceLock(lock));
+    platform::ReleaseInstanceLock();
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Running the whole program on the headless machine.
+#include "tests/support/app_harness.h"
+
+#include "app/geometry.h"
+#include "app/main_window.h"
+#include "app/shared.h"
+#include "history/ring.h"
+#include "interp/execute.h"
+#include "platform/core.h"
+#include "resources/resources.h"
+
+namespace harness {
+
+void AppTest::SetUp() {
+    PlatformTest::SetUp();
+    platform::RegisterResources(&programResources);
+    ResetSharedState();
+    ResetGeometryState();
+    ResetMainWindowState();
+    ResetExecuteState();
+    ResetHistory();
+}
+
+void AppTest::TearDown() {
+    PlatformTest::TearDown();
+    ResetSharedState();
+}
+
+int AppTest::RunProgram(HINSTANCE previous, INT show) {
+    static char noArguments[] = "";
+    return WinMain(1, previous, noArguments, show);
+}
+
+std::string AppTest::Text(INT id) {
+    char text[512];
+    GetDlgItemText(mainDialog, id, text, sizeof text);
+    return text;
+}
+
+std::string AppTest::Caption() {
+    char text[512];
+    GetWindowText(mainDialog, text, sizeof text);
+    return text;
+}
+
+}  // namespace harness
