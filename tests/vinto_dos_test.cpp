@@ -116,8 +116,8 @@ protected:
         headless::Install();
         setenv("TZ", "UTC0", 1);
         tzset();
-        char pattern[] = "/tmp/vinto-dos-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "vinto-dos-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
         const char* path = getenv("PATH");
         savedPath = path ? path : "";
@@ -187,7 +187,7 @@ protected:
 
 // ---- Commands and their exact output ------------------------------------------------------
 
-class CommandTableTest : public VintoDosTest {
+class VintoDosCommandTest : public VintoDosTest {
 protected:
     void SetUp() override {
         VintoDosTest::SetUp();
@@ -210,7 +210,7 @@ const char VOLUME[] =
     " Volume in drive C has no label\n"
     " Volume Serial Number is 1234-ABCD\n";
 
-TEST_F(CommandTableTest, CommandsPrintExactly) {
+TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
     const std::string root_listing = std::string(VOLUME) +
                                      " Directory of C:\\\n"
                                      "\n"
@@ -331,7 +331,7 @@ TEST_F(CommandTableTest, CommandsPrintExactly) {
     }
 }
 
-TEST_F(CommandTableTest, ReadOnlyCommandsChangeNothing) {
+TEST_F(VintoDosCommandTest, ReadOnlyCommandsChangeNothing) {
     auto before = Snapshot(root);
     for (const char* command : {"dir", "dir /s", "type notes.txt", "copy notes.txt", "ren nothing x",
                                 "del nothing.txt", "md sub", "rd sub", "cd nowhere", "copy *.txt",
@@ -341,7 +341,7 @@ TEST_F(CommandTableTest, ReadOnlyCommandsChangeNothing) {
     }
 }
 
-TEST_F(CommandTableTest, PromptShowsTheDirectoryInCapitalsAndFollowsChanges) {
+TEST_F(VintoDosCommandTest, PromptShowsTheDirectoryInCapitalsAndFollowsChanges) {
     EXPECT_EQ(Prompt("cd long folder name\ncd\ncd ..\ncd sub\ncd\\\nexit\n"),
               "C:\\>cd long folder name\n"
               "\n"
@@ -357,7 +357,7 @@ TEST_F(CommandTableTest, PromptShowsTheDirectoryInCapitalsAndFollowsChanges) {
               "C:\\>exit\n");
 }
 
-TEST_F(CommandTableTest, DrivesChangeAndKeepTheirOwnDirectories) {
+TEST_F(VintoDosCommandTest, DrivesChangeAndKeepTheirOwnDirectories) {
     fs::create_directories(root / "d" / "work");
     ASSERT_TRUE(dos::MapDrive(3, (root / "d").string()));
     EXPECT_EQ(Prompt("cd sub\nd:\ncd work\nc:\ncd d:\nq:\n"),
@@ -365,7 +365,7 @@ TEST_F(CommandTableTest, DrivesChangeAndKeepTheirOwnDirectories) {
               "C:\\SUB>q:\nInvalid drive specification\n\nC:\\SUB>");
 }
 
-TEST_F(CommandTableTest, DirPausesAfterEachScreenful) {
+TEST_F(VintoDosCommandTest, DirPausesAfterEachScreenful) {
     for (int i = 0; i < 50; i++) WriteFile(root / "many" / ("f" + std::to_string(100 + i)), "");
     Stamp();
     std::string output = Run("dir /p many", "ab");
@@ -377,13 +377,13 @@ TEST_F(CommandTableTest, DirPausesAfterEachScreenful) {
     EXPECT_NE(output.find("50 file(s)"), std::string::npos);
 }
 
-TEST_F(CommandTableTest, RedirectionAndPipesCarryOutput) {
+TEST_F(VintoDosCommandTest, RedirectionAndPipesCarryOutput) {
     EXPECT_EQ(Run("echo first> out.txt"), "");
     EXPECT_EQ(Run("echo second >>out.txt"), "");
     EXPECT_EQ(ReadFile(root / "out.txt"), "first\nsecond\n");
     EXPECT_EQ(Run("dir /b *.txt > list.txt"), "");
     EXPECT_EQ(ReadFile(root / "list.txt"), "list.txt\nnotes.txt\nout.txt\n");
-    WriteFile(bin / "upper", "#!/bin/sh\nexec /usr/bin/tr a-z A-Z\n", true);
+    WriteFile(bin / "upper", "#!/bin/sh\nPATH='" + savedPath + "' exec tr a-z A-Z\n", true);
     EXPECT_EQ(Run("type out.txt | upper | upper > up.txt"), "");
     EXPECT_EQ(ReadFile(root / "up.txt"), "FIRST\nSECOND\n");
     EXPECT_EQ(Run("upper < out.txt > up2.txt"), "");
@@ -392,7 +392,7 @@ TEST_F(CommandTableTest, RedirectionAndPipesCarryOutput) {
     EXPECT_EQ(Run("echo x > nowhere\\file.txt"), "File creation error\n");
 }
 
-TEST_F(CommandTableTest, SetAndPathShowTheEnvironmentInDosForm) {
+TEST_F(VintoDosCommandTest, SetAndPathShowTheEnvironmentInDosForm) {
     setenv("PATH", (root / "sub").c_str(), 1);
     EXPECT_EQ(Run("path"), "PATH=C:\\sub\n");
     Run("path C:\\LONG FOLDER NAME;c:\\sub");
@@ -406,7 +406,7 @@ TEST_F(CommandTableTest, SetAndPathShowTheEnvironmentInDosForm) {
 
 // ---- Wildcards ---------------------------------------------------------------------------
 
-class WildcardTest : public VintoDosTest {
+class VintoDosWildcardTest : public VintoDosTest {
 protected:
     void SetUp() override {
         VintoDosTest::SetUp();
@@ -428,7 +428,7 @@ struct MatchCase {
     const char* names;  // dir /b, one per line
 };
 
-TEST_F(WildcardTest, DirMatchesAsDos) {
+TEST_F(VintoDosWildcardTest, DirMatchesAsDos) {
     const MatchCase cases[] = {
         {"*.*", "Long File Name.text\nREADME\na.txt\nab.txt\nabc.tem\narchive.tar.gz\nfolder.d\nx.c\nxyz.tem\n"},
         // dir gives a name without extension every extension.
@@ -462,7 +462,7 @@ struct DeleteCase {
     std::vector<std::string> gone;  // below w, everything else stays
 };
 
-TEST_F(WildcardTest, DelRemovesExactlyWhatItNames) {
+TEST_F(VintoDosWildcardTest, DelRemovesExactlyWhatItNames) {
     const char* const ASK = "All files in directory will be deleted! Are you sure (Y/N)?";
     const std::vector<std::string> allFiles = {"a.txt", "ab.txt", "abc.tem", "xyz.tem", "Long File Name.text",
                                                "archive.tar.gz", "README", "x.c"};
@@ -514,7 +514,7 @@ struct FileChange {
     std::map<std::string, std::string> changed;  // below w: new content; "" for gone
 };
 
-TEST_F(WildcardTest, CopyAndRenChangeExactlyWhatTheyName) {
+TEST_F(VintoDosWildcardTest, CopyAndRenChangeExactlyWhatTheyName) {
     const FileChange cases[] = {
         {"copy *.txt folder.d", "a.txt\nab.txt\n        2 file(s) copied\n",
          {{"folder.d/a.txt", "a.txt"}, {"folder.d/ab.txt", "ab.txt"}}},
@@ -550,7 +550,7 @@ TEST_F(WildcardTest, CopyAndRenChangeExactlyWhatTheyName) {
     }
 }
 
-TEST_F(WildcardTest, CopyKeepsTheSourceTimeAndRefusesItself) {
+TEST_F(VintoDosWildcardTest, CopyKeepsTheSourceTimeAndRefusesItself) {
     struct timespec times[2] = {{FixedTime(), 0}, {FixedTime(), 0}};
     utimensat(AT_FDCWD, (root / "w" / "a.txt").c_str(), times, 0);
     EXPECT_EQ(Run("copy a.txt kept.txt"), "        1 file(s) copied\n");
@@ -560,7 +560,7 @@ TEST_F(WildcardTest, CopyKeepsTheSourceTimeAndRefusesItself) {
                                  "        0 file(s) copied\n");
 }
 
-TEST_F(WildcardTest, ReadOnlyFilesAreNotDeleted) {
+TEST_F(VintoDosWildcardTest, ReadOnlyFilesAreNotDeleted) {
     fs::permissions(root / "w" / "a.txt", fs::perms::owner_read);
     EXPECT_EQ(Run("del a.txt"), "Access denied\n");
     EXPECT_EQ(Run("del ?.txt"), "Access denied - a.txt\n");
@@ -569,7 +569,7 @@ TEST_F(WildcardTest, ReadOnlyFilesAreNotDeleted) {
 
 // ---- Batch files --------------------------------------------------------------------------
 
-class BatchTest : public VintoDosTest {
+class VintoDosBatchTest : public VintoDosTest {
 protected:
     void SetUp() override {
         VintoDosTest::SetUp();
@@ -578,7 +578,7 @@ protected:
     }
 };
 
-TEST_F(BatchTest, LabelsArgumentsAndErrorlevels) {
+TEST_F(VintoDosBatchTest, LabelsArgumentsAndErrorlevels) {
     WriteFile(root / "t.bat",
               "@echo off\r\n"
               "echo start %1 %2 [%3] %0\r\n"
@@ -600,7 +600,7 @@ TEST_F(BatchTest, LabelsArgumentsAndErrorlevels) {
     unsetenv("VINTO_GREETING");
 }
 
-TEST_F(BatchTest, EchoShowsEachLineWithThePromptUntilTurnedOff) {
+TEST_F(VintoDosBatchTest, EchoShowsEachLineWithThePromptUntilTurnedOff) {
     WriteFile(root / "e.bat", "rem first\necho one\n@echo two\necho off\necho three\necho\necho on\necho four\n");
     EXPECT_EQ(RunBatchFile("e.bat", ""),
               "\nC:\\>rem first\n"
@@ -612,7 +612,7 @@ TEST_F(BatchTest, EchoShowsEachLineWithThePromptUntilTurnedOff) {
               "\nC:\\>echo four\nfour\n");
 }
 
-TEST_F(BatchTest, PauseWaitsForExactlyOneKey) {
+TEST_F(VintoDosBatchTest, PauseWaitsForExactlyOneKey) {
     // As Vinto writes it for Wait: the command, then "@pause", each ended by CR LF.
     WriteFile(root / "w.bat", "echo working\r\n@pause\r\n");
     EXPECT_EQ(Prompt("w\nxecho next\n"),
@@ -624,7 +624,7 @@ TEST_F(BatchTest, PauseWaitsForExactlyOneKey) {
     EXPECT_EQ(RunBatchFile("w.bat", "", ""), "\nC:\\>echo working\nworking\n" + std::string(PAUSE_TEXT) + "\n");
 }
 
-TEST_F(BatchTest, GotoCallAndChaining) {
+TEST_F(VintoDosBatchTest, GotoCallAndChaining) {
     WriteFile(root / "inner.bat", "@echo inner %1\n");
     WriteFile(root / "calls.bat", "@echo off\ncall inner a\necho back\ninner b\necho never\n");
     WriteFile(root / "lost.bat", "@echo off\ngoto nowhere\necho never\n");
@@ -635,7 +635,7 @@ TEST_F(BatchTest, GotoCallAndChaining) {
     EXPECT_NE(deep.find("Batch nesting too deep"), std::string::npos);
 }
 
-TEST_F(BatchTest, EchoOffEndsWithTheBatchAndExitEndsTheSession) {
+TEST_F(VintoDosBatchTest, EchoOffEndsWithTheBatchAndExitEndsTheSession) {
     WriteFile(root / "quiet.bat", "@echo off\necho quiet\n");
     WriteFile(root / "leave.bat", "@setlevel 4\n@exit\n@echo never\n");
     EXPECT_EQ(Prompt("quiet\necho after\nleave\necho never\n"),
@@ -645,7 +645,7 @@ TEST_F(BatchTest, EchoOffEndsWithTheBatchAndExitEndsTheSession) {
 
 // ---- Programs ----------------------------------------------------------------------------
 
-TEST_F(BatchTest, ProgramsByKind) {
+TEST_F(VintoDosBatchTest, ProgramsByKind) {
     std::string dosExe(0x40, '\0');
     dosExe[0] = 'M';
     dosExe[1] = 'Z';
@@ -679,7 +679,7 @@ TEST_F(BatchTest, ProgramsByKind) {
     EXPECT_EQ(lastErrorLevel, 8);
 }
 
-TEST_F(BatchTest, HostProgramsGetHostPathsAndRunInTheCurrentDirectory) {
+TEST_F(VintoDosBatchTest, HostProgramsGetHostPathsAndRunInTheCurrentDirectory) {
     WriteFile(bin / "record", "#!/bin/sh\npwd > \"$1\"\nshift\nfor a in \"$@\"; do echo \"$a\" >> \"$OUT\"; done\n",
               true);
     fs::create_directories(root / "Work Dir");
@@ -743,7 +743,7 @@ TEST_F(VintoDosTest, PifReaderTakesTheBasicSectionAndRefusesDamage) {
     EXPECT_FALSE(pif::ReadPif(root.string(), &info));
 }
 
-TEST_F(BatchTest, PifRunsItsProgramInItsDirectory) {
+TEST_F(VintoDosBatchTest, PifRunsItsProgramInItsDirectory) {
     WriteFile(root / "sub" / "show.bat", "@echo %1 %2\n@cd\n");
     WriteFile(root / "show.pif", PifImage("Show", "C:\\SUB\\SHOW.BAT", "C:\\SUB", "first"));
     WriteFile(root / "broken.pif", "PIF");
@@ -840,7 +840,7 @@ std::string RunProgram(const fs::path& dir, const std::vector<std::string>& args
     return output;
 }
 
-TEST_F(BatchTest, TheProgramTakesDrivesDirectoryAndTask) {
+TEST_F(VintoDosBatchTest, TheProgramTakesDrivesDirectoryAndTask) {
     fs::create_directories(root / "c" / "Home" / "Ann");
     fs::create_directories(root / "d" / "data");
     WriteFile(root / "c" / "Home" / "Ann" / "go.bat", "@echo go %1 %2\r\n@setlevel 3\r\n@pause\r\n");

@@ -819,10 +819,10 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
             if (session.interrupted && *session.interrupted) {
                 *session.interrupted = false;
                 if (AskTerminate(session)) {
-                    session.batches.pop_back();
-                    // Every batch below this one ends too.
-                    for (BatchFrame* outer : session.batches) outer->next = outer->lines.size();
-                    return;
+                    // Every batch that called this one ends too.
+                    for (BatchFrame* running : session.batches) running->next = running->lines.size();
+                    frame.chained = false;
+                    break;
                 }
             }
             std::string raw = frame.lines[frame.next++];
