@@ -28,31 +28,31 @@ std::string Trim(const std::string& text) {
 
 bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '/'; }
 
-bool HasDrive(const std::string& spec) {
-    return spec.size() >= 2 && spec[1] == ':' && std::isalpha(static_cast<unsigned char>(spec[0]));
+bool HasDrive(const std::string& filespec) {
+    return filespec.size() >= 2 && filespec[1] == ':' && std::isalpha(static_cast<unsigned char>(filespec[0]));
 }
 
 // A drive letter that stands for nothing.
-bool BadDrive(const std::string& spec) {
-    if (!HasDrive(spec)) return false;
-    int drive = std::tolower(static_cast<unsigned char>(spec[0])) - 'a';
+bool BadDrive(const std::string& filespec) {
+    if (!HasDrive(filespec)) return false;
+    int drive = std::tolower(static_cast<unsigned char>(filespec[0])) - 'a';
     return !dos::IsDriveMapped(drive);
 }
 
 // "sub\*.txt" -> "sub\" and "*.txt"; "d:x" -> "d:" and "x"; "x" -> "" and "x".
-void SplitSpec(const std::string& spec, std::string* dirPart, std::string* namePart) {
-    size_t cut = spec.find_last_of('\\');
-    if (cut == std::string::npos && HasDrive(spec)) cut = 1;
+void SplitFilespec(const std::string& filespec, std::string* dirPart, std::string* namePart) {
+    size_t cut = filespec.find_last_of('\\');
+    if (cut == std::string::npos && HasDrive(filespec)) cut = 1;
     if (cut == std::string::npos) {
         dirPart->clear();
-        *namePart = spec;
+        *namePart = filespec;
         return;
     }
-    *dirPart = spec.substr(0, cut + 1);
-    *namePart = spec.substr(cut + 1);
+    *dirPart = filespec.substr(0, cut + 1);
+    *namePart = filespec.substr(cut + 1);
 }
 
-// The directory a spec's directory part names, "" being the current one.
+// The directory a filespec's directory part names, "" being the current one.
 dos::Resolved ResolveDirectory(const std::string& dirPart) {
     std::string path = dirPart;
     // "sub\" names the directory "sub"; "\" and "d:\" name roots and keep their backslash.
@@ -313,7 +313,7 @@ DiskInfo QueryHostDisk(const std::string& hostDir) {
 
 void CommandDir(Session& session, const std::string& args) {
     DirOptions options;
-    std::string spec;
+    std::string filespec;
     for (const std::string& word : SplitArguments(args)) {
         if (IsSwitch(word)) {
             if (!ParseDirSwitch(word, &options)) {
@@ -322,13 +322,13 @@ void CommandDir(Session& session, const std::string& args) {
             }
             continue;
         }
-        if (!spec.empty()) {
+        if (!filespec.empty()) {
             WriteLine(session, "Too many parameters - " + word);
             return;
         }
-        spec = word;
+        filespec = word;
     }
-    if (BadDrive(spec)) {
+    if (BadDrive(filespec)) {
         WriteLine(session, "Invalid drive specification");
         return;
     }
@@ -336,13 +336,13 @@ void CommandDir(Session& session, const std::string& args) {
     // A directory lists its contents; a name without extension lists every extension of it.
     dos::Resolved dir;
     std::string pattern;
-    dos::Resolved whole = dos::Resolve(spec.empty() ? "." : spec);
-    if (whole.ok && whole.exists && whole.isDirectory && !dos::HasWildcards(spec)) {
+    dos::Resolved whole = dos::Resolve(filespec.empty() ? "." : filespec);
+    if (whole.ok && whole.exists && whole.isDirectory && !dos::HasWildcards(filespec)) {
         dir = whole;
         pattern = "*.*";
     } else {
         std::string dirPart;
-        SplitSpec(spec, &dirPart, &pattern);
+        SplitFilespec(filespec, &dirPart, &pattern);
         dir = ResolveDirectory(dirPart);
         if (pattern.empty()) pattern = "*.*";
         if (pattern[0] == '.' && pattern != "." && pattern != "..") pattern = "*" + pattern;
@@ -395,24 +395,24 @@ struct Source {
 
 // The files one source names: a file, every file of a directory, or the matches of a
 // wildcard. False when the source is malformed or its drive is bad.
-bool ExpandSource(const std::string& spec, std::vector<Source>* out, bool* wild) {
-    dos::Resolved whole = dos::Resolve(spec);
+bool ExpandSource(const std::string& filespec, std::vector<Source>* out, bool* wild) {
+    dos::Resolved whole = dos::Resolve(filespec);
     if (!whole.ok) return false;
     std::string dirPart;
     std::string pattern;
     dos::Resolved dir;
-    if (whole.exists && !dos::HasWildcards(spec)) {
+    if (whole.exists && !dos::HasWildcards(filespec)) {
         if (!whole.isDirectory) {
             size_t cut = whole.hostPath.find_last_of('/');
-            out->push_back({spec, whole.hostPath, whole.hostPath.substr(cut + 1)});
+            out->push_back({filespec, whole.hostPath, whole.hostPath.substr(cut + 1)});
             return true;
         }
         dir = whole;
-        dirPart = spec.back() == '\\' ? spec : spec + "\\";
+        dirPart = filespec.back() == '\\' ? filespec : filespec + "\\";
         pattern = "*.*";
         *wild = true;
     } else {
-        SplitSpec(spec, &dirPart, &pattern);
+        SplitFilespec(filespec, &dirPart, &pattern);
         dir = ResolveDirectory(dirPart);
         *wild = *wild || dos::HasWildcards(pattern);
         if (!dos::HasWildcards(pattern)) return true;  // a plain name that does not exist
@@ -501,18 +501,18 @@ void CommandCopy(Session& session, const std::string& args) {
             start = plus + 1;
         }
     }
-    std::vector<std::string> sourceSpecs;
+    std::vector<std::string> sourceNames;
     std::string destination;
     bool joined = false;
     size_t i = 0;
     while (i < items.size() && items[i] == "+") i++;
-    if (i < items.size()) sourceSpecs.push_back(items[i++]);
+    if (i < items.size()) sourceNames.push_back(items[i++]);
     while (i < items.size()) {
         if (items[i] == "+") {
             joined = true;
             i++;
             while (i < items.size() && items[i] == "+") i++;
-            if (i < items.size()) sourceSpecs.push_back(items[i++]);
+            if (i < items.size()) sourceNames.push_back(items[i++]);
             continue;
         }
         if (!destination.empty()) {
@@ -521,12 +521,12 @@ void CommandCopy(Session& session, const std::string& args) {
         }
         destination = items[i++];
     }
-    if (sourceSpecs.empty()) {
+    if (sourceNames.empty()) {
         WriteLine(session, "Required parameter missing");
         return;
     }
-    for (const std::string& spec : sourceSpecs) {
-        if (BadDrive(spec)) {
+    for (const std::string& filespec : sourceNames) {
+        if (BadDrive(filespec)) {
             WriteLine(session, "Invalid drive specification");
             return;
         }
@@ -538,8 +538,8 @@ void CommandCopy(Session& session, const std::string& args) {
 
     std::vector<Source> sources;
     bool wild = false;
-    for (const std::string& spec : sourceSpecs) {
-        if (!ExpandSource(spec, &sources, &wild)) {
+    for (const std::string& filespec : sourceNames) {
+        if (!ExpandSource(filespec, &sources, &wild)) {
             WriteLine(session, "File not found");
             CopiedLine(session, 0);
             return;
@@ -557,7 +557,7 @@ void CommandCopy(Session& session, const std::string& args) {
                          destination.back() == '\\' || (destination.size() == 2 && HasDrive(destination));
     std::string destDirPart;
     std::string destPattern;
-    SplitSpec(destination, &destDirPart, &destPattern);
+    SplitFilespec(destination, &destDirPart, &destPattern);
     dos::Resolved destDir = intoDirectory ? target : ResolveDirectory(destDirPart);
     if (!destDir.ok || !destDir.exists || !destDir.isDirectory) {
         WriteLine(session, "Invalid directory");
@@ -627,7 +627,7 @@ void CommandCopy(Session& session, const std::string& args) {
 
 void CommandDel(Session& session, const std::string& args) {
     bool ask = false;
-    std::string spec;
+    std::string filespec;
     for (const std::string& word : SplitArguments(args)) {
         if (IsSwitch(word)) {
             if (ToLower(word) == "/p") ask = true;
@@ -637,25 +637,25 @@ void CommandDel(Session& session, const std::string& args) {
             }
             continue;
         }
-        if (!spec.empty()) {
+        if (!filespec.empty()) {
             WriteLine(session, "Too many parameters - " + word);
             return;
         }
-        spec = word;
+        filespec = word;
     }
-    if (spec.empty()) {
+    if (filespec.empty()) {
         WriteLine(session, "Required parameter missing");
         return;
     }
-    if (BadDrive(spec)) {
+    if (BadDrive(filespec)) {
         WriteLine(session, "Invalid drive specification");
         return;
     }
 
     dos::Resolved dir;
     std::string pattern;
-    dos::Resolved whole = dos::Resolve(spec);
-    if (whole.ok && whole.exists && !dos::HasWildcards(spec)) {
+    dos::Resolved whole = dos::Resolve(filespec);
+    if (whole.ok && whole.exists && !dos::HasWildcards(filespec)) {
         if (!whole.isDirectory) {
             // One file, named in full: hidden or not, it is what the user asked for.
             if (ReadOnly(whole.hostPath)) {
@@ -674,7 +674,7 @@ void CommandDel(Session& session, const std::string& args) {
         pattern = "*.*";  // a directory stands for all its files
     } else {
         std::string dirPart;
-        SplitSpec(spec, &dirPart, &pattern);
+        SplitFilespec(filespec, &dirPart, &pattern);
         dir = ResolveDirectory(dirPart);
         if (!dos::HasWildcards(pattern) || !dir.ok || !dir.exists || !dir.isDirectory) {
             WriteLine(session, "File not found");
@@ -788,27 +788,27 @@ void CommandRen(Session& session, const std::string& args) {
         WriteLine(session, "Too many parameters - " + names[2]);
         return;
     }
-    const std::string& oldSpec = names[0];
+    const std::string& oldName = names[0];
     const std::string& newPattern = names[1];
     if (newPattern.find_first_of("\\:") != std::string::npos) {
         WriteLine(session, "Invalid parameter");
         return;
     }
-    if (BadDrive(oldSpec)) {
+    if (BadDrive(oldName)) {
         WriteLine(session, "Invalid drive specification");
         return;
     }
 
     std::string dirPart;
     std::string pattern;
-    SplitSpec(oldSpec, &dirPart, &pattern);
+    SplitFilespec(oldName, &dirPart, &pattern);
     dos::Resolved dir = ResolveDirectory(dirPart);
     std::vector<std::string> olds;
     if (dir.ok && dir.exists && dir.isDirectory) {
         if (dos::HasWildcards(pattern)) {
             for (const dos::Entry& entry : Matches(dir.hostPath, pattern, true)) olds.push_back(entry.name);
         } else {
-            dos::Resolved one = dos::Resolve(oldSpec);
+            dos::Resolved one = dos::Resolve(oldName);
             if (one.ok && one.exists) olds.push_back(one.hostPath.substr(one.hostPath.find_last_of('/') + 1));
         }
     }
