@@ -569,7 +569,6 @@ void CommandCopy(Session& session, const std::string& args) {
     // "copy a+b" adds b to the end of a.
     if (joined && destination.empty()) {
         combine = true;
-        intoDirectory = false;
         target = dos::Resolved();
         target.ok = target.exists = true;
         target.hostPath = sources.front().hostPath;
