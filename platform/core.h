@@ -189,6 +189,11 @@ void ResetPaint();
 HDROP NewDrop(const std::vector<std::string>& dosNames, POINT point);
 void ResetDrops();
 
+// ---- Tasks (tasks.cpp) ------------------------------------------------------------------
+// The real machine's task count: 1 when this program is the user's whole session (and
+// nothing it started still runs), more otherwise.
+UINT SessionTaskCount();
+
 // ---- Whole platform -------------------------------------------------------------------
 // Back to the state at start: no windows, timers, hooks, queued messages or drops.
 void ResetCore();
