@@ -2,15 +2,15 @@
 // any mix of cases works; their arguments are taken as typed.
 #include "interp/builtins.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "app/geometry.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
 
-// Room kept at the end of the environment text for the line that counts the entries left
-// out: a line break and "(32767 more entries not shown)" with room to spare.
-#define ENVIRONMENT_NOTE_ROOM 40
+// A line break and "(4294967295 more entries not shown)", with its NUL.
+#define ENVIRONMENT_NOTE_SIZE 48
 #define DRIVE_LETTER_COUNT 26
 
 static char environmentText[ENVIRONMENT_TEXT_SIZE];
@@ -122,28 +122,33 @@ INT RunBuiltinCommand(HWND window, INT k) {
     return CMD_NOT_BUILTIN;
 }
 
+// The line that says how many entries the environment box leaves out; returns its length.
+static INT FormatLeftOut(LPSTR note, size_t left, BOOL afterEntry) {
+    LPCSTR breakBefore = afterEntry ? "\r\n" : "";
+    if (left == 1) return wsprintf(note, "%s(1 more entry not shown)", breakBefore);
+    return wsprintf(note, "%s(%lu more entries not shown)", breakBefore, (DWORD)left);
+}
+
 void ShowDosEnvironment(HWND window) {
     LPCSTR block = GetDOSEnvironment();
     if (!block) block = "";
+    char note[ENVIRONMENT_NOTE_SIZE];
 
     // Host entries can outgrow a 16-bit length, so the block is measured in full width.
     size_t entries = 0;
-    size_t joined = 0;
-    for (LPCSTR entry = block; *entry; entry += std::strlen(entry) + 1) {
-        joined += (entries ? 2 : 0) + std::strlen(entry);
-        entries++;
-    }
-    // Host environments run far beyond one box: then the text stops after the last entry
-    // that fits and keeps room to say how many are left out.
-    size_t room = ENVIRONMENT_TEXT_SIZE - 1;
-    if (joined > room) room -= ENVIRONMENT_NOTE_ROOM;
+    for (LPCSTR entry = block; *entry; entry += std::strlen(entry) + 1) entries++;
 
+    // Host environments run far beyond one box: the text stops after the last entry that
+    // fits together with the line that counts the entries left out.
+    const size_t room = ENVIRONMENT_TEXT_SIZE - 1;
     size_t length = 0;
     size_t shown = 0;
     for (LPCSTR entry = block; *entry; entry += std::strlen(entry) + 1) {
         size_t entryLength = std::strlen(entry);
         size_t separator = shown ? 2 : 0;
-        if (length + separator + entryLength > room) break;
+        size_t left = entries - shown - 1;
+        size_t noteLength = left ? (size_t)FormatLeftOut(note, left, TRUE) : 0;
+        if (length + separator + entryLength + noteLength > room) break;
         if (separator) std::memcpy(environmentText + length, "\r\n", 2);
         std::memcpy(environmentText + length + separator, entry, entryLength);
         length += separator + entryLength;
@@ -151,13 +156,10 @@ void ShowDosEnvironment(HWND window) {
     }
     environmentText[length] = '\0';
 
-    LONG left = (LONG)(entries - shown);
-    if (left > 0) {
-        LPCSTR breakBefore = shown ? "\r\n" : "";
-        if (left == 1)
-            wsprintf(environmentText + length, "%s(1 more entry not shown)", breakBefore);
-        else
-            wsprintf(environmentText + length, "%s(%ld more entries not shown)", breakBefore, left);
+    if (shown < entries) {
+        INT noteLength = FormatLeftOut(note, entries - shown, shown > 0);
+        assert(length + noteLength <= room);
+        std::memcpy(environmentText + length, note, noteLength + 1);
     }
     MessageBox(window, environmentText, "DOS Environment Info", MB_OK);
 }
