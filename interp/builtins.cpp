@@ -41,7 +41,7 @@ static INT HandToDos(LPCSTR command) {
     return result;
 }
 
-// Row "x:": the drive counts as changed only when it is now the current drive. The
+// A drive letter and a colon: the drive counts as changed only when it is now current. The
 // number of drive letters DOS reports says nothing about whether this one exists, and a
 // letter below "a" gives no drive at all.
 static INT ChangeDrive(HWND window, LPCSTR lower) {

@@ -202,6 +202,13 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Recognition, ::testing::ValuesIn(rows), RowName);
 
+TEST_F(BuiltinsTest, ADosStartWithoutMemoryIsAFailureNotAProgramName) {
+    headless::SetStartResult(0);
+    EXPECT_EQ(Run("dir"), CMD_FAILED);
+    EXPECT_STREQ(errorTitle, "Error: Out of memory");
+    ExpectCalls("dir", {{"WinExec", "command.com /c dir", 0}}, {"WinExec", "LoadModule"});
+}
+
 TEST_F(BuiltinsTest, RemovesAnEmptyDirectoryOfAnyCase) {
     drive.MakeDir("Gone");
     EXPECT_EQ(Run("RD \\gONE"), CMD_DONE);
