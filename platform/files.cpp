@@ -1,5 +1,6 @@
 // The file services: files named by DOS paths, opened, read, written and closed through
-// small handles, as the settings and the launcher's batch file need them.
+// small handles, and a finished file put in place of an old one, as the settings and the
+// launcher's batch file need them.
 #include "platform/file_faults.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/backend.h"
@@ -96,6 +98,38 @@ HFILE Open(LPCSTR path, int flags, mode_t mode, bool create) {
 
 std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
 
+// Waits until what was written to the host file is on the disk. Any descriptor will do:
+// the host flushes the file, not the descriptor.
+bool FlushToDisk(const std::string& hostPath, int extraFlags) {
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
+    if (fd < 0) return false;
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
+}
+
+INT ReplaceFile(LPCSTR tempName, LPCSTR finalName) {
+    if (!tempName || !*tempName || !finalName || !*finalName) return DOSERR_FILE_NOT_FOUND;
+    if (dos::HasWildcards(tempName) || dos::HasWildcards(finalName)) return DOSERR_FILE_NOT_FOUND;
+    const dos::Resolved temp = dos::Resolve(tempName);
+    const dos::Resolved target = dos::Resolve(finalName);
+    if (!temp.ok || !target.ok) return DOSERR_PATH_NOT_FOUND;
+    if (!temp.exists) return DOSERR_FILE_NOT_FOUND;
+    if (temp.isDirectory || target.isDirectory) return DOSERR_ACCESS_DENIED;
+    if (temp.drive != target.drive) return DOSERR_NOT_SAME_DEVICE;
+    if (!FlushToDisk(temp.hostPath, 0)) return DOSERR_ACCESS_DENIED;
+    if (rename(temp.hostPath.c_str(), target.hostPath.c_str()) != 0) {
+        if (errno == EXDEV) return DOSERR_NOT_SAME_DEVICE;
+        if (errno == ENOENT || errno == ENOTDIR) return DOSERR_PATH_NOT_FOUND;
+        return DOSERR_ACCESS_DENIED;
+    }
+    // The new name itself lives in the directory: flush that too, or a crash may bring the
+    // old file back. The file is in place either way, so a failure here changes nothing.
+    const size_t slash = target.hostPath.rfind('/');
+    FlushToDisk(slash == 0 ? std::string("/") : target.hostPath.substr(0, slash), O_DIRECTORY);
+    return 0;
+}
+
 }  // namespace
 
 namespace platform {
@@ -181,5 +215,11 @@ HFILE _lclose(HFILE hFile) {
     const HFILE result = close(file->fd) == 0 ? 0 : HFILE_ERROR;
     platform::RecordCall("_lclose", file->dosName, result);
     *file = OpenFile();
+    return result;
+}
+
+INT DosReplaceFile(LPCSTR lpTempName, LPCSTR lpFinalName) {
+    const INT result = ReplaceFile(lpTempName, lpFinalName);
+    platform::RecordCall("DosReplaceFile", Text(lpTempName) + " " + Text(lpFinalName), result);
     return result;
 }

@@ -443,6 +443,11 @@ HFILE _lopen(LPCSTR lpPathName, INT iReadWrite);
 UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
 UINT _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes);
 HFILE _lclose(HFILE hFile);
+// Puts a file written in full in place of another, in one step: the data of lpTempName
+// reaches the disk first, then it takes the name lpFinalName, replacing a file of that name,
+// so that a crash leaves either the old file or the new one. Both names on one drive.
+// Returns 0, or a DOS error code; on failure neither file changes.
+INT DosReplaceFile(LPCSTR lpTempName, LPCSTR lpFinalName);
 
 // Strings: NUL-ended 8-bit ANSI text
 LPSTR lstrcpy(LPSTR lpString1, LPCSTR lpString2);
