@@ -1,0 +1,457 @@
+// The settings file: exact bytes written and the state read back, files from other editors,
+// saves that fail part way without costing what was saved before, and the start-up
+// placement that must not count as the user's change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/geometry.h"
+#include "app/main_window.h"
+#include "app/shared.h"
+#include "platform/core.h"
+#include "platform/file_faults.h"
+#include "settings/settings.h"
+#include "tests/support/app_harness.h"
+
+using harness::ANY;
+using harness::ExpectCalls;
+
+namespace {
+
+const std::string INI = "config/vinto/Vinto.INI";
+const std::string TEMP = "config/vinto/Vinto.TMP";
+const char* const SAVE_FAILED = "|Unable to save configuration to Vinto.ini file|0000";
+
+// Everything the file carries, as plain values that compare and print.
+struct State {
+    std::vector<std::string> slots = std::vector<std::string>(MEMORY_SLOT_COUNT);
+    INT wait = 0;
+    INT top = 0;
+    WINDOWGEOMETRY rect = {0, 0, 0, 0, 0, 0};
+    INT armed = 0;
+    INT runsCommand = 0;
+    INT hour = 0, minute = 0, second = 0, month = 0, day = 0, year = 0;
+    std::string text;
+};
+
+State Capture() {
+    State state;
+    for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) state.slots[k] = memorySlots[k];
+    state.wait = waitAfterDos;
+    state.top = stayOnTop;
+    state.rect = WindowGeometry;
+    state.armed = AlarmSetting.armed;
+    state.runsCommand = AlarmSetting.runsCommand;
+    state.hour = AlarmSetting.hour;
+    state.minute = AlarmSetting.minute;
+    state.second = AlarmSetting.second;
+    state.month = AlarmSetting.month;
+    state.day = AlarmSetting.day;
+    state.year = AlarmSetting.year;
+    state.text = AlarmSetting.text;
+    return state;
+}
+
+void Apply(const State& state) {
+    for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) lstrcpyn(memorySlots[k], state.slots[k].c_str(), TEXT_LINE_SIZE);
+    waitAfterDos = state.wait;
+    stayOnTop = state.top;
+    WindowGeometry = state.rect;
+    AlarmSetting.armed = state.armed;
+    AlarmSetting.runsCommand = state.runsCommand;
+    AlarmSetting.hour = state.hour;
+    AlarmSetting.minute = state.minute;
+    AlarmSetting.second = state.second;
+    AlarmSetting.month = state.month;
+    AlarmSetting.day = state.day;
+    AlarmSetting.year = state.year;
+    lstrcpyn(AlarmSetting.text, state.text.c_str(), TEXT_LINE_SIZE);
+}
+
+// One line per item, so that a mismatch shows which.
+std::string Describe(const State& s) {
+    std::ostringstream out;
+    for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) out << "slot " << k << " [" << s.slots[k] << "]\n";
+    out << "wait " << s.wait << " top " << s.top << "\n";
+    out << "rect " << s.rect.left << " " << s.rect.top << " " << s.rect.right << " " << s.rect.bottom << " "
+        << s.rect.width << " x " << s.rect.height << "\n";
+    out << "alarm " << s.armed << " command " << s.runsCommand << " " << s.hour << ":" << s.minute << ":" << s.second
+        << " " << s.month << "/" << s.day << "/" << s.year << " [" << s.text << "]\n";
+    return out.str();
+}
+
+State WithRect(State state, INT left, INT top, INT width, INT height) {
+    state.rect = {left, top, static_cast<INT>(left + width), static_cast<INT>(top + height), width, height};
+    return state;
+}
+
+State WithAlarm(State state, INT runsCommand, INT hour, INT minute, INT second, INT month, INT day, INT year,
+                const std::string& text) {
+    state.armed = 1;
+    state.runsCommand = runsCommand;
+    state.hour = hour;
+    state.minute = minute;
+    state.second = second;
+    state.month = month;
+    state.day = day;
+    state.year = year;
+    state.text = text;
+    return state;
+}
+
+// Thirteen lines, or fewer for a file from elsewhere, each with its line end.
+std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+std::vector<std::string> Slots(const std::vector<std::string>& first = {}) {
+    std::vector<std::string> slots(MEMORY_SLOT_COUNT);
+    for (size_t k = 0; k < first.size(); ++k) slots[k] = first[k];
+    return slots;
+}
+
+std::vector<std::string> FileLines(const std::vector<std::string>& slots, const std::string& options,
+                                   const std::string& rect, const std::string& alarm) {
+    std::vector<std::string> lines = slots;
+    lines.push_back(options);
+    lines.push_back(rect);
+    lines.push_back(alarm);
+    return lines;
+}
+
+const std::string ZERO_RECT = "left=0000| top=0000| right=0000| bottom=0000";
+const std::string SAVED_RECT = "left=0100| top=0050| right=0560| bottom=0132";
+
+BOOL CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+class SettingsTest : public harness::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ResetSettingsState();
+        platform::ClearFileFaults();
+    }
+    void TearDown() override {
+        platform::ClearFileFaults();
+        ResetSettingsState();
+        AppTest::TearDown();
+    }
+
+    // Back to a program that has not read anything yet.
+    void Forget() {
+        ResetSharedState();
+        ResetGeometryState();
+        ResetSettingsState();
+    }
+
+    // The main window's template with a procedure that leaves everything to the loader.
+    HWND LoadIntoNewWindow() {
+        const HWND window = CreateDialog(1, "Vinto", 0, QuietDialog);
+        EXPECT_NE(window, 0);
+        LoadSettings(window);
+        return window;
+    }
+
+    // A save that must fail: its box is answered, and nothing of it may stay behind.
+    void ExpectFailedSave(const std::string& label, const std::string& before) {
+        headless::ClearLogs();
+        headless::Key(VK_RETURN);
+        SaveSettings();
+        EXPECT_EQ(drive.Read(INI), before) << label;
+        EXPECT_FALSE(drive.Exists(TEMP)) << label;
+        EXPECT_EQ(settingsDirty, 1) << label;
+        ExpectCalls(label, {{"MessageBox", SAVE_FAILED, IDOK}}, {"MessageBox"});
+    }
+};
+
+struct RoundTrip {
+    const char* name;
+    State written;
+    std::string bytes;
+    State readBack;
+};
+
+TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
+    const std::string longest(TEXT_LINE_SIZE - 1, 'x');
+    State plain;
+    State everything = WithRect(plain, 100, 50, 460, 82);
+    everything.slots = Slots({"dir", "   cd \\windows", "", longest});
+    everything.slots[9] = "notepad c:\\autoexec.bat";
+    everything.wait = 1;
+    everything.top = 1;
+    State offScreen = WithRect(plain, -30, -5, 460, 82);
+    State huge = WithRect(plain, 9000, 100, 1500, 20000);
+    huge.wait = 1;
+    const std::vector<RoundTrip> cases = {
+        {"start values", plain, Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "NoAlarm")), plain},
+        {"slots, options and the window", everything,
+         Lines(FileLines(everything.slots, "wait top", SAVED_RECT, "NoAlarm")), everything},
+        {"message alarm at 9:05:00 on 3 March", WithAlarm(plain, 0, 9, 5, 0, 3, 3, 2027, "Call Ann"),
+         Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "09:05:00  03/03/2027 MESSAGE: Call Ann")),
+         WithAlarm(plain, 0, 9, 5, 0, 3, 3, 2027, "Call Ann")},
+        {"command alarm with an empty text", WithAlarm(plain, 1, 23, 59, 59, 12, 31, 2026, ""),
+         Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "23:59:59  12/31/2026 TO_EXEC: ")),
+         WithAlarm(plain, 1, 23, 59, 59, 12, 31, 2026, "")},
+        {"message that names the command tag", WithAlarm(plain, 0, 7, 0, 0, 1, 2, 2027, "TO_EXEC: del *.*"),
+         Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "07:00:00  01/02/2027 MESSAGE: TO_EXEC: del *.*")),
+         WithAlarm(plain, 0, 7, 0, 0, 1, 2, 2027, "TO_EXEC: del *.*")},
+        {"longest alarm text", WithAlarm(plain, 1, 0, 0, 1, 6, 16, 2026, longest),
+         Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "00:00:01  06/16/2026 TO_EXEC: " + longest)),
+         WithAlarm(plain, 1, 0, 0, 1, 6, 16, 2026, longest)},
+        // Dragged past the left and top edges: back at the edges with the same size.
+        {"window partly off the screen", offScreen,
+         Lines(FileLines(Slots(), "nowait notop", "left=0000| top=0000| right=0460| bottom=0082", "NoAlarm")),
+         WithRect(plain, 0, 0, 460, 82)},
+        // Beyond four digits the columns would no longer match: the values stop at 9999.
+        {"rectangle beyond four digits", huge,
+         Lines(FileLines(Slots(), "wait notop", "left=9000| top=0100| right=9999| bottom=9999", "NoAlarm")),
+         [&] {
+             State s = WithRect(plain, 9000, 100, 999, 9899);
+             s.wait = 1;
+             return s;
+         }()},
+    };
+    for (const RoundTrip& c : cases) {
+        Forget();
+        Apply(c.written);
+        settingsDirty = 1;
+        SaveSettings();
+        EXPECT_EQ(drive.Read(INI), c.bytes) << c.name;
+        EXPECT_EQ(settingsDirty, 0) << c.name;
+        EXPECT_FALSE(drive.Exists(TEMP)) << c.name;
+
+        Forget();
+        const HWND window = LoadIntoNewWindow();
+        EXPECT_EQ(Describe(Capture()), Describe(c.readBack)) << c.name;
+        EXPECT_EQ(settingsDirty, 0) << c.name;
+        EXPECT_EQ(IsDlgButtonChecked(window, IDC_WAIT), static_cast<UINT>(c.readBack.wait)) << c.name;
+        EXPECT_EQ(IsDlgButtonChecked(window, IDC_TOP), static_cast<UINT>(c.readBack.top)) << c.name;
+        EXPECT_EQ(platform::Find(window)->topmost, c.readBack.top == 1) << c.name;
+        if (c.readBack.rect.width > 0) {
+            RECT rect;
+            GetWindowRect(window, &rect);
+            EXPECT_EQ(rect.left, c.readBack.rect.left) << c.name;
+            EXPECT_EQ(rect.top, c.readBack.rect.top) << c.name;
+            EXPECT_EQ(rect.right, c.readBack.rect.right) << c.name;
+            EXPECT_EQ(rect.bottom, c.readBack.rect.bottom) << c.name;
+        }
+        DestroyWindow(window);
+    }
+}
+
+struct ForeignFile {
+    const char* name;
+    std::string bytes;
+    State readBack;
+};
+
+TEST_F(SettingsTest, ReadsFilesWrittenElsewhere) {
+    const State plain;
+    State saved = WithAlarm(WithRect(plain, 100, 50, 460, 82), 0, 9, 5, 0, 3, 3, 2027, "Call Ann");
+    saved.slots = Slots({"dir", "edit notes.txt"});
+    saved.wait = 1;
+    const std::vector<std::string> savedLines =
+        FileLines(saved.slots, "wait notop", SAVED_RECT, "09:05:00  03/03/2027 MESSAGE: Call Ann");
+    State bothOn;
+    bothOn.wait = 1;
+    bothOn.top = 1;
+    State longSlot = bothOn;
+    longSlot.slots = Slots({std::string(TEXT_LINE_SIZE - 1, 'a'), "next"});
+    State shortAlarm = WithAlarm(bothOn, 0, 9, 5, 0, 3, 3, 2027, "");
+    const std::string lastWithoutEnd = Lines(savedLines);
+    const std::vector<ForeignFile> cases = {
+        {"LF line ends", Lines(savedLines, "\n"), saved},
+        {"CR line ends", Lines(savedLines, "\r"), saved},
+        {"last line without its end", lastWithoutEnd.substr(0, lastWithoutEnd.size() - 2), saved},
+        {"slot line of 200 characters", Lines(FileLines(Slots({std::string(200, 'a'), "next"}), "", "", "")),
+         longSlot},
+        {"only ten lines: both options on", Lines(Slots()), bothOn},
+        {"wait notop anywhere in the line", Lines(FileLines(Slots(), "  I said WAIT, notop", "", "")),
+         [&] {
+             State s = bothOn;
+             s.top = 0;
+             return s;
+         }()},
+        // A line too short for the four fields leaves the window where it was.
+        {"short rectangle line", Lines(FileLines(Slots(), "", "left=0100| top=0050| right=0560", "")), bothOn},
+        {"alarm line without its year", Lines(FileLines(Slots(), "", "", "09:05:00  03/03")), bothOn},
+        {"alarm line ending after its date", Lines(FileLines(Slots(), "", "", "09:05:00  03/03/2027")), shortAlarm},
+        {"NoAlarm", Lines(FileLines(Slots(), "", "", "NoAlarm")), bothOn},
+    };
+    for (const ForeignFile& c : cases) {
+        Forget();
+        drive.Write(INI, c.bytes);
+        const HWND window = CreateDialog(1, "Vinto", 0, QuietDialog);
+        RECT before;
+        GetWindowRect(window, &before);
+        LoadSettings(window);
+        EXPECT_EQ(Describe(Capture()), Describe(c.readBack)) << c.name;
+        if (c.readBack.rect.width == 0) {
+            RECT after;
+            GetWindowRect(window, &after);
+            EXPECT_EQ(after.left, before.left) << c.name;
+            EXPECT_EQ(after.right, before.right) << c.name;
+            EXPECT_EQ(after.bottom, before.bottom) << c.name;
+        }
+        DestroyWindow(window);
+    }
+}
+
+TEST_F(SettingsTest, ReadLineEndsLinesAnyWayAndKeepsItsPlace) {
+    drive.Write("lines.txt", "one\r\ntwo\rthree\nfour\r\r\nsix" + std::string(10, '7') + "\r\n");
+    const HFILE file = _lopen("C:\\lines.txt", OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    const std::vector<std::string> expected = {"one", "two", "three", "four", "", "six777", "", ""};
+    char line[7];
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ReadLine(file, line, sizeof line);
+        EXPECT_EQ(std::string(line), expected[i]) << "line " << i;
+    }
+    _lclose(file);
+}
+
+TEST_F(SettingsTest, ParseDigitsTakesEveryCharacterAsADigit) {
+    EXPECT_EQ(ParseDigits("0132", 4), 132);
+    EXPECT_EQ(ParseDigits("09:", 2), 9);
+    EXPECT_EQ(ParseDigits(" 9", 2), -151);  // a blank is 32 - 48 tens
+    EXPECT_EQ(ParseDigits("99999", 5), static_cast<INT>(99999 - 65536));
+}
+
+TEST_F(SettingsTest, NoFileLeavesTheStartValuesWithoutAWord) {
+    const HWND window = LoadIntoNewWindow();
+    EXPECT_EQ(Describe(Capture()), Describe(State()));
+    EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+    // The first save creates the file.
+    settingsDirty = 1;
+    SaveSettings();
+    EXPECT_EQ(drive.Read(INI), Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "NoAlarm")));
+    DestroyWindow(window);
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsWhatWasSaved) {
+    State saved = WithRect(State(), 100, 50, 460, 82);
+    saved.slots = Slots({"dir", "edit notes.txt"});
+    const std::string before = Lines(FileLines(saved.slots, "nowait notop", SAVED_RECT, "NoAlarm"));
+    drive.Write(INI, before);
+    const HWND window = LoadIntoNewWindow();
+    lstrcpy(memorySlots[0], "del *.*");
+    WindowGeometry = {-30, 10, 430, 92, 460, 82};
+    settingsDirty = 1;
+
+    platform::FailFileCreates("/config/vinto/Vinto.TMP");
+    platform::FailFileCreates("/config/vinto/Vinto.INI");
+    ExpectFailedSave("the Windows directory cannot be written", before);
+    platform::ClearFileFaults();
+
+    platform::FailFileWrites("/config/vinto/Vinto.TMP", 30);
+    ExpectFailedSave("the disk fills up half way", before);
+    platform::ClearFileFaults();
+
+    // A failed save changes nothing, not even the rectangle it would have brought back.
+    EXPECT_EQ(WindowGeometry.left, -30);
+    EXPECT_STREQ(memorySlots[0], "del *.*");
+
+    // Once the disk has room again the next save goes through.
+    headless::ClearLogs();
+    SaveSettings();
+    EXPECT_EQ(settingsDirty, 0);
+    EXPECT_EQ(WindowGeometry.left, 0);
+    EXPECT_EQ(drive.Read(INI), Lines(FileLines(Slots({"del *.*", "edit notes.txt"}), "nowait notop",
+                                               "left=0000| top=0010| right=0460| bottom=0092", "NoAlarm")));
+    EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+    DestroyWindow(window);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReplacedStaysAsItWas) {
+    // A directory in the file's place: the new content is written, but cannot take the name.
+    drive.MakeDir(INI);
+    drive.Write(INI + "/keep", "x");
+    const HWND window = LoadIntoNewWindow();
+    settingsDirty = 1;
+    ExpectFailedSave("the name is taken by a directory", "");
+    EXPECT_TRUE(drive.Exists(INI + "/keep"));
+    DestroyWindow(window);
+}
+
+TEST_F(SettingsTest, FilesFromOtherEditorsAreSavedWhole) {
+    // Read, then written back: nothing of a file with foreign line ends is lost.
+    State saved = WithAlarm(WithRect(State(), 100, 50, 460, 82), 1, 9, 5, 0, 3, 3, 2027, "notepad");
+    saved.slots = Slots({"dir", "edit notes.txt"});
+    saved.slots[9] = "nine";
+    const std::vector<std::string> lines =
+        FileLines(saved.slots, "wait top", SAVED_RECT, "09:05:00  03/03/2027 TO_EXEC: notepad");
+    for (const char* end : {"\n", "\r"}) {
+        Forget();
+        drive.Write(INI, Lines(lines, end));
+        const HWND window = LoadIntoNewWindow();
+        SaveSettings();
+        EXPECT_EQ(drive.Read(INI), Lines(lines)) << (end[0] == '\n' ? "LF" : "CR");
+        DestroyWindow(window);
+    }
+}
+
+// ---- The running program ----------------------------------------------------------------
+
+TEST_F(SettingsTest, TheSavedPlacementAtStartIsNoChange) {
+    drive.Write(INI, Lines(FileLines(Slots({"dir"}), "nowait top", SAVED_RECT, "NoAlarm")));
+    headless::Then([&] {
+        RECT rect;
+        GetWindowRect(mainDialog, &rect);
+        EXPECT_EQ(rect.left, 100);
+        EXPECT_EQ(rect.top, 50);
+        EXPECT_EQ(rect.right - rect.left, 460);
+        EXPECT_EQ(WindowGeometry.left, 100);
+        EXPECT_EQ(WindowGeometry.top, 50);
+        EXPECT_TRUE(headless::TopLevel(mainDialog)->topmost);
+        EXPECT_EQ(IsDlgButtonChecked(mainDialog, IDC_TOP), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(mainDialog, IDC_WAIT), 0u);
+        EXPECT_EQ(settingsDirty, 0);
+        headless::ClearLogs();
+    });
+    // Nothing changed: neither "&M" nor the close writes the file.
+    headless::Click(IDC_SAVE);
+    headless::Key(VK_F4, platform::MOD_ALT);
+    RunProgram();
+    EXPECT_TRUE(headless::CallsNamed("_lcreat").empty());
+    EXPECT_TRUE(headless::CallsNamed("DosReplaceFile").empty());
+}
+
+TEST_F(SettingsTest, SaveButtonWritesOnlyChangesAndTriesAgainAfterAFailure) {
+    const std::string before = Lines(FileLines(Slots(), "nowait notop", SAVED_RECT, "NoAlarm"));
+    drive.Write(INI, before);
+    headless::Then([&] { headless::ClearLogs(); });
+    headless::Click(IDC_SAVE);
+    headless::Then([&] {
+        EXPECT_TRUE(headless::CallsNamed("_lcreat").empty());
+        platform::FailFileWrites("/Vinto.TMP", 0);
+    });
+    headless::Click(IDC_WAIT);
+    headless::Click(IDC_SAVE);
+    headless::Key(VK_RETURN);  // the box
+    headless::Then([&] {
+        EXPECT_EQ(drive.Read(INI), before);
+        EXPECT_EQ(settingsDirty, 1);
+        EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
+        platform::ClearFileFaults();
+    });
+    headless::Click(IDC_SAVE);
+    headless::Then([&] {
+        EXPECT_EQ(settingsDirty, 0);
+        EXPECT_EQ(drive.Read(INI).substr(20, 12), "wait notop\r\n");
+    });
+    RunProgram();
+    ExpectCalls("one failure, then the save", {{"MessageBox", SAVE_FAILED, IDOK}}, {"MessageBox"});
+    ExpectCalls("the file's calls",
+                {{"_lcreat", "C:\\config\\vinto\\Vinto.TMP", ANY},
+                 {"DosDeleteFile", "C:\\config\\vinto\\Vinto.TMP", 0},
+                 {"_lcreat", "C:\\config\\vinto\\Vinto.TMP", ANY},
+                 {"DosReplaceFile", "C:\\config\\vinto\\Vinto.TMP C:\\config\\vinto\\Vinto.INI", 0}},
+                {"_lcreat", "DosReplaceFile", "DosDeleteFile"});
+}
+
+}  // namespace
