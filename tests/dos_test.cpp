@@ -16,6 +16,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/win16.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -25,33 +26,14 @@ constexpr int DRIVE_C = 2;
 constexpr int DRIVE_D = 3;
 constexpr int DRIVE_E = 4;
 
-// Saves an environment variable and puts it back when the test ends.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) value_ = value;
-    }
-    ~SavedVariable() {
-        if (had_) setenv(name_.c_str(), value_.c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::string value_;
-    bool had_ = false;
-};
-
 // Drive D: is a temporary directory with a small tree, current directory \Home\Ann;
 // drive E: another one, current directory \Work. C: is the host's root, as at start.
 class DosDrives : public ::testing::Test {
 protected:
     std::string root;
-    SavedVariable savedPath{"PATH"};
-    SavedVariable savedConfig{"XDG_CONFIG_HOME"};
-    SavedVariable savedDrives{"VINTO_DRIVES"};
+    harness::SavedVariable savedPath{"PATH"};
+    harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
+    harness::SavedVariable savedDrives{"VINTO_DRIVES"};
 
     void SetUp() override {
         headless::Install();

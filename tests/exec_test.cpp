@@ -23,6 +23,7 @@
 #include "platform/headless/headless.h"
 #include "platform/spawn.h"
 #include "platform/win16.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -71,32 +72,13 @@ std::string PifImage(const std::string& title, const std::string& program, const
     return image;
 }
 
-// Saves and restores one environment variable around a test.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) value_ = value;
-    }
-    ~SavedVariable() {
-        if (had_) setenv(name_, value_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string value_;
-};
-
 // A temporary directory as drive D:, current directory D:\work, the Windows directory
 // D:\config\vinto and PATH holding D:\bin. Every kind of program file lies ready.
 class ExecTest : public ::testing::Test {
 protected:
-    SavedVariable savedPath{"PATH"};
-    SavedVariable savedConfig{"XDG_CONFIG_HOME"};
-    SavedVariable savedDrives{"VINTO_DRIVES"};
+    harness::SavedVariable savedPath{"PATH"};
+    harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
+    harness::SavedVariable savedDrives{"VINTO_DRIVES"};
     std::string root;
 
     void SetUp() override {

@@ -22,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "platform/resource.h"
 #include "platform/win16.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -70,24 +71,6 @@ const platform::DialogTemplate* const dialogs[] = {&mainTemplate};
 const platform::ResourceTable resources = {dialogs, 1, nullptr, 0};
 
 BOOL CALLBACK MainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) value_ = value;
-    }
-    ~SavedVariable() {
-        if (had_) setenv(name_, value_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string value_;
-};
 
 // One expected call of the log; detail and result as the service recorded them.
 struct CallRow {
@@ -139,9 +122,9 @@ void ExpectCalls(const std::string& label, const std::vector<CallRow>& table) {
 // D:\config\vinto, PATH holding D:\bin and then D:\tools.
 class LauncherTest : public ::testing::Test {
 protected:
-    SavedVariable savedPath{"PATH"};
-    SavedVariable savedConfig{"XDG_CONFIG_HOME"};
-    SavedVariable savedDrives{"VINTO_DRIVES"};
+    harness::SavedVariable savedPath{"PATH"};
+    harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
+    harness::SavedVariable savedDrives{"VINTO_DRIVES"};
     std::string root;
 
     void SetUp() override {

@@ -23,6 +23,7 @@
 #include "platform/doswindow.h"
 #include "platform/headless/headless.h"
 #include "platform/pif.h"
+#include "tests/support/harness.h"
 #include "vinto-dos/shell.h"
 
 extern char** environ;
@@ -119,8 +120,6 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "vinto-dos-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        const char* path = getenv("PATH");
-        savedPath = path ? path : "";
         bin = root / "bin";
         fs::create_directories(bin);
         // Only our own programs, so that the machine's dosbox or wine play no part.
@@ -132,8 +131,6 @@ protected:
     }
 
     void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
-        unsetenv("TERMINAL");
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root);
         dos::ResetDrives();
@@ -179,9 +176,10 @@ protected:
         return console.output;
     }
 
+    harness::SavedVariable savedPath{"PATH"};
+    harness::SavedVariable savedTerminal{"TERMINAL"};
     fs::path root;
     fs::path bin;
-    std::string savedPath;
     int lastErrorLevel = 0;
 };
 
@@ -383,7 +381,7 @@ TEST_F(VintoDosCommandTest, RedirectionAndPipesCarryOutput) {
     EXPECT_EQ(ReadFile(root / "out.txt"), "first\nsecond\n");
     EXPECT_EQ(Run("dir /b *.txt > list.txt"), "");
     EXPECT_EQ(ReadFile(root / "list.txt"), "list.txt\nnotes.txt\nout.txt\n");
-    WriteFile(bin / "upper", "#!/bin/sh\nPATH='" + savedPath + "' exec tr a-z A-Z\n", true);
+    WriteFile(bin / "upper", "#!/bin/sh\nPATH='" + savedPath.value() + "' exec tr a-z A-Z\n", true);
     EXPECT_EQ(Run("type out.txt | upper | upper > up.txt"), "");
     EXPECT_EQ(ReadFile(root / "up.txt"), "FIRST\nSECOND\n");
     EXPECT_EQ(Run("upper < out.txt > up2.txt"), "");

@@ -153,6 +153,17 @@ void ExpectCalls(const std::string& label, const std::vector<CallRow>& table, co
     }
 }
 
+SavedVariable::SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    had_ = value != nullptr;
+    if (had_) value_ = value;
+}
+
+SavedVariable::~SavedVariable() {
+    if (had_) setenv(name_.c_str(), value_.c_str(), 1);
+    else unsetenv(name_.c_str());
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vinto-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());

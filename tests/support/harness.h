@@ -47,6 +47,22 @@ void ExpectCalls(const std::string& label, const std::vector<CallRow>& table, co
 
 std::string MessageName(UINT message);
 
+// Saves an environment variable and puts it back as it was (set or not) when the test ends.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name);
+    ~SavedVariable();
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+    // What it held when saved; "" when it was not set.
+    const std::string& value() const { return value_; }
+
+private:
+    std::string name_;
+    std::string value_;
+    bool had_ = false;
+};
+
 // A temporary directory that a test maps as a drive; removed with the test.
 class TempDir {
 public:
