@@ -13,7 +13,6 @@
 
 using harness::ANY;
 using harness::ExpectCalls;
-using harness::ExpectMessages;
 
 namespace {
 
@@ -117,12 +116,18 @@ TEST_F(MainWindowTest, WaitTogglesAndTabFollowsTheTemplateOrder) {
 TEST_F(MainWindowTest, MnemonicsPressTheirButtons) {
     headless::Then([] { headless::ClearLogs(); });
     headless::Key('D', platform::MOD_ALT);  // "&DOS"
-    headless::Key('A', platform::MOD_ALT);  // "&Alarm"
+    headless::Key('A', platform::MOD_ALT);  // "&Alarm", whose dialog Esc cancels
+    headless::Key(VK_ESCAPE);
     headless::Key('M', platform::MOD_ALT);  // "&M"
     RunProgram();
-    ExpectMessages("three buttons",
-                   {{0, WM_COMMAND, IDC_DOS}, {0, WM_COMMAND, IDC_ALARM}, {0, WM_COMMAND, IDC_SAVE}},
-                   {WM_COMMAND}, mainDialog);
+    // The buttons' clicks, leaving out the edit box's notifications.
+    std::vector<WPARAM> clicked;
+    for (const platform::MessageRecord& record : headless::Messages()) {
+        if (record.window == mainDialog && record.message == WM_COMMAND && HIWORD(record.lParam) == BN_CLICKED) {
+            clicked.push_back(record.wParam);
+        }
+    }
+    EXPECT_EQ(clicked, (std::vector<WPARAM>{IDC_DOS, IDC_ALARM, IDC_SAVE}));
     ASSERT_EQ(headless::DosWindows().size(), 1u);
     EXPECT_EQ(headless::DosWindows()[0].kind, platform::DosWindowStart::PROMPT);
 }
