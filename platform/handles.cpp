@@ -50,19 +50,35 @@ void FreeWindow(HWND window) {
 
 std::vector<HWND> TopLevelWindows() { return zOrder; }
 
+namespace {
+
+// A window owned by a topmost window is topmost with it, as a box over a window kept on top.
+bool InTopmostBand(const Window* window) {
+    for (int depth = 0; window && depth < 64; ++depth) {
+        if (window->topmost) return true;
+        window = Find(window->owner);
+    }
+    return false;
+}
+
+}  // namespace
+
 void BringToTop(HWND window) {
     zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), window), zOrder.end());
     // Topmost windows stay above the others.
     Window* moved = Find(window);
     if (!moved) return;
     auto position = zOrder.end();
-    if (!moved->topmost) {
-        position = std::find_if(zOrder.begin(), zOrder.end(), [](HWND other) {
-            Window* w = Find(other);
-            return w && w->topmost;
-        });
+    if (!InTopmostBand(moved)) {
+        position = std::find_if(zOrder.begin(), zOrder.end(), [](HWND other) { return InTopmostBand(Find(other)); });
     }
     zOrder.insert(position, window);
+    // Owned windows stay above their owner.
+    const std::vector<HWND> order = zOrder;
+    for (HWND other : order) {
+        const Window* owned = Find(other);
+        if (owned && owned->owner == window && other != window) BringToTop(other);
+    }
 }
 
 void ResetWindows() {
