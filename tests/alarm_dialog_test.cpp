@@ -261,7 +261,7 @@ TEST_F(AlarmDialogTest, OkForALaterDayArmsTheAlarmAndLeavesItWaiting) {
         SetDlgItemText(Dialog(), IDC_ALARM_TEXT, "Dentist");
     });
     headless::Click(IDOK);
-    headless::Then([] {
+    headless::Then([&] {
         EXPECT_EQ(dialogMode, MODE_MAIN);
         EXPECT_EQ(activeDialog, mainDialog);
         EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
@@ -274,6 +274,9 @@ TEST_F(AlarmDialogTest, OkForALaterDayArmsTheAlarmAndLeavesItWaiting) {
         EXPECT_EQ(AlarmSetting.minute, 30);
         EXPECT_EQ(AlarmSetting.second, 0);
         EXPECT_STREQ(AlarmSetting.text, "Dentist");
+        const std::string file = drive.Read("config/vinto/Vinto.INI");
+        const std::string line = "\r\n07:30:00  06/16/2026 MESSAGE: Dentist\r\n";  // the last
+        EXPECT_EQ(file.substr(file.size() - line.size()), line);
     });
     RunProgram();
     // Not today: no timer yet.

@@ -30,6 +30,23 @@ void Arm(int year, int month, int day, int hour, int minute, int second, const c
     lstrcpy(AlarmSetting.text, text);
 }
 
+const std::string INI = "config/vinto/Vinto.INI";
+
+// A settings file as the program writes it, with the given alarm line.
+std::string SettingsWithAlarm(const std::string& alarmLine) {
+    std::string text;
+    for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) text += "\r\n";
+    return text + "nowait notop\r\nleft=0100| top=0050| right=0560| bottom=0132\r\n" + alarmLine + "\r\n";
+}
+
+// The alarm's line, the last of the settings file.
+std::string AlarmLine(const harness::TempDir& drive) {
+    if (!drive.Exists(INI)) return "(no file)";
+    std::string text = drive.Read(INI);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    return text.substr(text.rfind('\n') + 1);
+}
+
 // Timer ticks come only when nothing else waits, after any input: a step between the clock
 // move and the answer lets the tick bring its box up first.
 void AnswerAfterTheTick(INT id) {
@@ -149,6 +166,7 @@ TEST_F(AlarmTest, TheNoticeShowsTimeAndMessageAboveEverything) {
         EXPECT_FALSE(headless::TopLevel(mainDialog)->topmost);
         EXPECT_EQ(Text(IDC_COMMAND), "half typed");  // a message leaves the line alone
         EXPECT_EQ(AlarmSetting.armed, 0);
+        EXPECT_EQ(AlarmLine(drive), "NoAlarm");
     });
     RunProgram();
     ExpectCalls("the notice", {{"MessageBox", "Alarm Notice:|9:05:00  03/03/2027\n\nWake up|0030", IDOK}},
@@ -276,6 +294,44 @@ TEST_F(AlarmTest, ARefusedTimerIsReportedAndTheAlarmWaits) {
                 {"MessageBox"});
 }
 
+struct StartCase {
+    const char* name;
+    const char* alarmLine;
+    std::vector<std::string> requests;  // SetTimer at start-up
+    const char* notice;                 // the box, or nullptr
+    const char* lineAfter;              // the file's alarm line afterwards
+};
+
+class AlarmStartTest : public harness::AppTest, public ::testing::WithParamInterface<StartCase> {};
+
+// The settings file re-arms the alarm while the main window is being made, 15 June 10:00:00.
+TEST_P(AlarmStartTest, TheSettingsFileReArmsTheAlarm) {
+    const StartCase& row = GetParam();
+    drive.Write(INI, SettingsWithAlarm(row.alarmLine));
+    if (row.notice) headless::Click(IDOK);  // the box comes before the window is shown
+    headless::Then([&] { EXPECT_EQ(TimerRequests(), row.requests) << row.name; });
+    RunProgram();
+    if (row.notice) {
+        ExpectCalls(row.name, {{"MessageBox", row.notice, IDOK}}, {"MessageBox"});
+    } else {
+        EXPECT_TRUE(headless::CallsNamed("MessageBox").empty()) << row.name;
+    }
+    EXPECT_EQ(AlarmLine(drive), row.lineAfter) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alarms, AlarmStartTest,
+    ::testing::Values(
+        StartCase{"PassedEarlierToday", "09:00:00  06/15/2026 MESSAGE: Missed standup", {},
+                  "Alarm Notice:|9:00:00  06/15/2026\n\nMissed standup|0030", "NoAlarm"},
+        StartCase{"DueThisSecond", "10:00:00  06/15/2026 MESSAGE: Now", {}, "Alarm Notice:|10:00:00  06/15/2026\n\nNow|0030",
+                  "NoAlarm"},
+        StartCase{"LaterToday", "10:00:30  06/15/2026 MESSAGE: Soon", {"1 30000"}, nullptr,
+                  "10:00:30  06/15/2026 MESSAGE: Soon"},
+        StartCase{"Tomorrow", "10:00:00  06/16/2026 TO_EXEC: md later", {}, nullptr,
+                  "10:00:00  06/16/2026 TO_EXEC: md later"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
 // Timer ticks still come while the program waits in a box of its own; the notice comes up
 // over it, and afterwards the keyboard belongs to the main window again.
 TEST_F(AlarmTest, TheAlarmFiresWhileAnErrorBoxIsUp) {
@@ -348,6 +404,8 @@ TEST_P(AlarmQuestionTest, TheAlarmButtonAsksAboutTheAlarmThatIsSet) {
                   row.answer}},
                 {"MessageBox"});
     EXPECT_EQ(TimerTicks(), 2u) << row.name;
+    // Only turning the alarm off is saved.
+    EXPECT_EQ(AlarmLine(drive), row.armedAfter ? "(no file)" : "NoAlarm") << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AlarmQuestionTest,
