@@ -3,10 +3,8 @@
 #include "platform/win16.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
 #include "platform/resource.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -41,7 +40,8 @@ BOOL CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 // current directory \Work. A dialog holds the path static and the two lists.
 class DirectoryLists : public ::testing::Test {
 protected:
-    std::string root;
+    harness::TempDir drives;  // d/ is drive D:, e/ drive E:
+    const std::string& root = drives.path();
     HWND dialog = 0;
     char spec[128] = "";
 
@@ -49,15 +49,12 @@ protected:
         headless::Install();
         platform::ResetCore();
         platform::RegisterResources(&pickerResources);
-        std::string pattern = (fs::temp_directory_path() / "vinto-dirlist-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        Directory("d/Home/Ann/Sub");
-        Directory("d/Home/Ann/Long Directory Name");
-        Directory("d/Home/Ann/.cache");
-        File("d/Home/Ann/notes.txt");
-        File("d/Home/Ann/Sub/inner.txt");
-        Directory("e/Work/Deep");
+        drives.MakeDir("d/Home/Ann/Sub");
+        drives.MakeDir("d/Home/Ann/Long Directory Name");
+        drives.MakeDir("d/Home/Ann/.cache");
+        drives.Write("d/Home/Ann/notes.txt", "x");
+        drives.Write("d/Home/Ann/Sub/inner.txt", "x");
+        drives.MakeDir("e/Work/Deep");
 
         dos::ResetDrives();
         ASSERT_TRUE(dos::MapDrive(DRIVE_D, root + "/d"));
@@ -74,12 +71,8 @@ protected:
     void TearDown() override {
         if (dialog) DestroyWindow(dialog);
         platform::ResetCore();
-        fs::remove_all(root);
         dos::ResetDrives();
     }
-
-    void Directory(const std::string& path) { fs::create_directories(fs::path(root) / path); }
-    void File(const std::string& path) { std::ofstream(fs::path(root) / path) << "x"; }
 
     std::vector<std::string> Entries(INT list) {
         std::vector<std::string> entries;
@@ -237,7 +230,7 @@ TEST_F(DirectoryLists, UnreadableDirectoryGivesAnEmptyListAndABeep) {
 }
 
 TEST_F(DirectoryLists, ThousandsOfEntries) {
-    for (int i = 0; i < 3000; ++i) Directory("d/Big/dir" + std::to_string(i));
+    for (int i = 0; i < 3000; ++i) drives.MakeDir("d/Big/dir" + std::to_string(i));
     lstrcpy(spec, "\\big");
     EXPECT_NE(DlgDirList(dialog, spec, ID_DIRS, ID_PATH, LIST_DIRECTORIES), 0);
     EXPECT_EQ(SendDlgItemMessage(dialog, ID_DIRS, LB_GETCOUNT, 0, 0), 3001);

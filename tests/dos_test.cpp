@@ -3,13 +3,11 @@
 #include "platform/dos_layer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,30 +28,28 @@ constexpr int DRIVE_E = 4;
 // drive E: another one, current directory \Work. C: is the host's root, as at start.
 class DosDrives : public ::testing::Test {
 protected:
-    std::string root;
+    harness::TempDir drives;  // d/ is drive D:, e/ drive E:
+    const std::string& root = drives.path();
     harness::SavedVariable savedPath{"PATH"};
     harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
     harness::SavedVariable savedDrives{"VINTO_DRIVES"};
 
     void SetUp() override {
         headless::Install();
-        std::string pattern = (fs::temp_directory_path() / "vinto-dos-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         setenv("XDG_CONFIG_HOME", (root + "/d/Config").c_str(), 1);
         unsetenv("VINTO_DRIVES");
 
-        File("d/Home/Ann/Notes.txt", "notes");
-        File("d/Home/Ann/Full/a.txt", "a");
-        Directory("d/Home/Ann/Sub");
-        Directory("d/Home/Ann/Empty");
-        Directory("d/Home/ANN");
-        File("d/Bin/tool", "#!", 0755);
-        File("d/Bin/script", "#!", 0644);
-        File("d/Bin/Notes.txt", "path notes");
-        File("e/Tools/tool.exe", "MZ");
-        File("e/Tools/only.bat", "@echo");
-        Directory("e/Work");
+        drives.Write("d/Home/Ann/Notes.txt", "notes");
+        drives.Write("d/Home/Ann/Full/a.txt", "a");
+        drives.MakeDir("d/Home/Ann/Sub");
+        drives.MakeDir("d/Home/Ann/Empty");
+        drives.MakeDir("d/Home/ANN");
+        drives.Write("d/Bin/tool", "#!", true);
+        drives.Write("d/Bin/script", "#!");
+        drives.Write("d/Bin/Notes.txt", "path notes");
+        drives.Write("e/Tools/tool.exe", "MZ");
+        drives.Write("e/Tools/only.bat", "@echo");
+        drives.MakeDir("e/Work");
 
         dos::ResetDrives();
         ASSERT_TRUE(dos::MapDrive(DRIVE_D, root + "/d"));
@@ -64,26 +60,7 @@ protected:
         headless::ClearLogs();
     }
 
-    void TearDown() override {
-        fs::remove_all(root);
-        dos::ResetDrives();
-    }
-
-    void File(const std::string& path, const std::string& content, int mode = 0644) {
-        const fs::path host = fs::path(root) / path;
-        fs::create_directories(host.parent_path());
-        std::ofstream(host) << content;
-        fs::permissions(host, fs::perms(mode));
-    }
-
-    void Directory(const std::string& path) { fs::create_directories(fs::path(root) / path); }
-
-    bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(fs::path(root) / path)); }
-
-    std::string Content(const std::string& path) {
-        std::ifstream in(fs::path(root) / path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void TearDown() override { dos::ResetDrives(); }
 
     static std::string CurrentDir() {
         char buffer[128] = "";
@@ -240,29 +217,29 @@ TEST_F(DosDrives, ServicesKeepDosRulesAndRecordEachCall) {
     }
     ExpectCalls("DOS services", expected);
 
-    EXPECT_TRUE(Exists("d/Home/Ann/New"));
-    EXPECT_FALSE(Exists("d/Home/Ann/Empty"));
-    EXPECT_EQ(Content("d/Home/Ann/New/moved.txt"), "a");
-    EXPECT_FALSE(Exists("d/Home/Ann/Full/a.txt"));
-    EXPECT_FALSE(Exists("d/Home/Ann/Notes.txt"));  // renamed in case, then deleted
-    EXPECT_FALSE(Exists("d/Home/Ann/NOTES.TXT"));
-    EXPECT_TRUE(Exists("e/Work"));
+    EXPECT_TRUE(drives.Exists("d/Home/Ann/New"));
+    EXPECT_FALSE(drives.Exists("d/Home/Ann/Empty"));
+    EXPECT_EQ(drives.Read("d/Home/Ann/New/moved.txt"), "a");
+    EXPECT_FALSE(drives.Exists("d/Home/Ann/Full/a.txt"));
+    EXPECT_FALSE(drives.Exists("d/Home/Ann/Notes.txt"));  // renamed in case, then deleted
+    EXPECT_FALSE(drives.Exists("d/Home/Ann/NOTES.TXT"));
+    EXPECT_TRUE(drives.Exists("e/Work"));
     EXPECT_EQ(dos::DriveCurrentDir(DRIVE_D), "\\Home\\Ann");
     EXPECT_EQ(DosGetDrive(), DRIVE_E);
 }
 
 TEST_F(DosDrives, RenameNeverReplacesAFile) {
-    File("d/Home/Ann/other.txt", "other");
+    drives.Write("d/Home/Ann/other.txt", "other");
     EXPECT_NE(DosRenameFile("other.txt", "Notes.txt"), 0);
     EXPECT_NE(DosRenameFile("other.txt", "..\\Ann\\NOTES.TXT"), 0);
     EXPECT_NE(DosRenameFile("Sub", "notes.txt"), 0);
-    EXPECT_EQ(Content("d/Home/Ann/Notes.txt"), "notes");
-    EXPECT_EQ(Content("d/Home/Ann/other.txt"), "other");
+    EXPECT_EQ(drives.Read("d/Home/Ann/Notes.txt"), "notes");
+    EXPECT_EQ(drives.Read("d/Home/Ann/other.txt"), "other");
 
     // Only a change of case renames the entry onto its own name.
     EXPECT_EQ(DosRenameFile("OTHER.TXT", "Other.Txt"), 0);
-    EXPECT_EQ(Content("d/Home/Ann/Other.Txt"), "other");
-    EXPECT_FALSE(Exists("d/Home/Ann/other.txt"));
+    EXPECT_EQ(drives.Read("d/Home/Ann/Other.Txt"), "other");
+    EXPECT_FALSE(drives.Exists("d/Home/Ann/other.txt"));
 }
 
 TEST_F(DosDrives, SearchLooksHereFirstThenAlongPath) {
@@ -389,7 +366,7 @@ TEST_F(DosDrives, EnvironmentShowsPathInDosForm) {
 }
 
 TEST_F(DosDrives, WindowsDirectoryIsMadeAndSpeltWithoutTrailingBackslash) {
-    EXPECT_FALSE(Exists("d/Config/vinto"));
+    EXPECT_FALSE(drives.Exists("d/Config/vinto"));
     char buffer[128] = "";
     EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 15u);
     EXPECT_STREQ(buffer, "D:\\Config\\vinto");

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,12 +30,6 @@ namespace fs = std::filesystem;
 
 const int DRIVE_D = 3;
 const char* const SCRIPT = "#!/bin/sh\nexit 0\n";
-
-void WriteFile(const std::string& path, const std::string& content, bool executable = false) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
-}
 
 // A DOS program header with its new-header offset at 0x3C, and what lies there.
 std::string ExeImage(uint32_t newHeaderOffset, const std::string& newHeader) {
@@ -79,35 +72,33 @@ protected:
     harness::SavedVariable savedPath{"PATH"};
     harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
     harness::SavedVariable savedDrives{"VINTO_DRIVES"};
-    std::string root;
+    harness::TempDir drive;
+    const std::string& root = drive.path();
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vinto-exec-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         unsetenv("VINTO_DRIVES");
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("PATH", (root + "/bin").c_str(), 1);
 
-        WriteFile(root + "/bin/tool", SCRIPT, true);
-        WriteFile(root + "/bin/local", SCRIPT, true);
-        WriteFile(root + "/work/local", SCRIPT, true);
-        WriteFile(root + "/work/My Tool", SCRIPT, true);
-        WriteFile(root + "/config/vinto/winonly", SCRIPT, true);
-        WriteFile(root + "/work/RUN.BAT", "@echo off\r\n");
-        WriteFile(root + "/work/game.com", std::string(16, '\x90'));
-        WriteFile(root + "/work/dosprog.exe", ExeImage(0, ""));
-        WriteFile(root + "/work/short.exe", "MZ");
-        WriteFile(root + "/work/farhead.exe", ExeImage(0x1000, ""));
-        WriteFile(root + "/work/winprog.exe", ExeImage(0x40, NeHeader(2)));
-        WriteFile(root + "/work/winpe.exe", ExeImage(0x80, std::string("PE\0\0", 4)));
-        WriteFile(root + "/work/os2prog.exe", ExeImage(0x40, NeHeader(1)));
-        WriteFile(root + "/work/os2lx.exe", ExeImage(0x40, "LX"));
-        WriteFile(root + "/work/readme.txt", "words\n");
-        WriteFile(root + "/work/app.pif", PifImage("App Window", "C:\\APPS\\APP.EXE", "C:\\APPS", "/q"));
-        WriteFile(root + "/work/plain.pif", PifImage("", "EDIT.COM", "", ""));
-        WriteFile(root + "/work/bad.pif", "short");
-        fs::create_directories(root + "/work/folder.exe");
+        drive.Write("bin/tool", SCRIPT, true);
+        drive.Write("bin/local", SCRIPT, true);
+        drive.Write("work/local", SCRIPT, true);
+        drive.Write("work/My Tool", SCRIPT, true);
+        drive.Write("config/vinto/winonly", SCRIPT, true);
+        drive.Write("work/RUN.BAT", "@echo off\r\n");
+        drive.Write("work/game.com", std::string(16, '\x90'));
+        drive.Write("work/dosprog.exe", ExeImage(0, ""));
+        drive.Write("work/short.exe", "MZ");
+        drive.Write("work/farhead.exe", ExeImage(0x1000, ""));
+        drive.Write("work/winprog.exe", ExeImage(0x40, NeHeader(2)));
+        drive.Write("work/winpe.exe", ExeImage(0x80, std::string("PE\0\0", 4)));
+        drive.Write("work/os2prog.exe", ExeImage(0x40, NeHeader(1)));
+        drive.Write("work/os2lx.exe", ExeImage(0x40, "LX"));
+        drive.Write("work/readme.txt", "words\n");
+        drive.Write("work/app.pif", PifImage("App Window", "C:\\APPS\\APP.EXE", "C:\\APPS", "/q"));
+        drive.Write("work/plain.pif", PifImage("", "EDIT.COM", "", ""));
+        drive.Write("work/bad.pif", "short");
+        drive.MakeDir("work/folder.exe");
 
         headless::Install();
         dos::ResetDrives();
@@ -119,7 +110,6 @@ protected:
 
     void TearDown() override {
         dos::ResetDrives();
-        fs::remove_all(root);
     }
 };
 
@@ -306,13 +296,13 @@ TEST_F(ExecTest, DosWindowGetsEveryMappedDriveWithItsCurrentDirectory) {
 }
 
 TEST_F(ExecTest, ExistingPromptPifIsReadLikeAnyPif) {
-    WriteFile(root + "/work/DOSPRMPT.PIF", PifImage("Prompt", "C:\\COMMAND.COM", "", ""));
+    drive.Write("work/DOSPRMPT.PIF", PifImage("Prompt", "C:\\COMMAND.COM", "", ""));
     ASSERT_EQ(WinExec("DOSPRMPT.PIF", SW_SHOWNORMAL), 33u);
     ASSERT_EQ(headless::DosWindows().size(), 1u);
     EXPECT_EQ(headless::DosWindows()[0].kind, platform::DosWindowStart::PIF);
     EXPECT_EQ(headless::DosWindows()[0].title, "Prompt");
 
-    WriteFile(root + "/work/DOSPRMPT.PIF", "broken");
+    drive.Write("work/DOSPRMPT.PIF", "broken");
     EXPECT_EQ(WinExec("DOSPRMPT.PIF", SW_SHOWNORMAL), 14u);
 }
 
@@ -353,14 +343,8 @@ bool Reaped(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 class SpawnTest : public ::testing::Test {
 protected:
-    std::string root;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vinto-spawn-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
+    harness::TempDir drive;
+    const std::string& root = drive.path();
 
     platform::ProgramStart Request(const std::string& program, std::vector<std::string> arguments) {
         platform::ProgramStart request;
@@ -384,8 +368,8 @@ const char* const PROBE =
     "printf '%s\\n' \"$$\" \"$sid\" \"$in\" \"$out\" \"$err\" \"$leak\" \"$(pwd)\" \"$3\" > \"$1\"\n";
 
 TEST_F(SpawnTest, ChildRunsDetachedAndIsReaped) {
-    WriteFile(root + "/probe", PROBE, true);
-    fs::create_directories(root + "/there");
+    drive.Write("probe", PROBE, true);
+    drive.MakeDir("there");
     std::string fifo = root + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -429,7 +413,7 @@ TEST_F(SpawnTest, ChildRunsDetachedAndIsReaped) {
 }
 
 TEST_F(SpawnTest, OtherChildrenAreLeftToTheirOwner) {
-    WriteFile(root + "/quick", SCRIPT, true);
+    drive.Write("quick", SCRIPT, true);
     pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) _exit(7);
@@ -445,8 +429,8 @@ TEST_F(SpawnTest, OtherChildrenAreLeftToTheirOwner) {
 }
 
 TEST_F(SpawnTest, FailuresAnswerWithLoaderCodes) {
-    WriteFile(root + "/noshebang", "exit 0\n", true);
-    WriteFile(root + "/notexec", SCRIPT, false);
+    drive.Write("noshebang", "exit 0\n", true);
+    drive.Write("notexec", SCRIPT, false);
     struct Row {
         const char* program;
         const char* directory;  // below root; nullptr: root itself

@@ -4,11 +4,8 @@
 #include "platform/file_faults.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,10 +13,9 @@
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
 #include "platform/win16.h"
+#include "tests/support/harness.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int DRIVE_D = 3;
 constexpr UINT READ_ERROR = static_cast<UINT>(HFILE_ERROR);
@@ -27,34 +23,21 @@ constexpr UINT READ_ERROR = static_cast<UINT>(HFILE_ERROR);
 // Drive D: is a temporary directory, the current drive, at its root.
 class DosFiles : public ::testing::Test {
 protected:
-    std::string root;
+    harness::TempDir drive;
 
     void SetUp() override {
         headless::Install();
         platform::ClearFileFaults();
-        std::string pattern = (fs::temp_directory_path() / "vinto-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        fs::create_directories(root + "/Data");
+        drive.MakeDir("Data");
         dos::ResetDrives();
-        ASSERT_TRUE(dos::MapDrive(DRIVE_D, root));
+        ASSERT_TRUE(dos::MapDrive(DRIVE_D, drive.path()));
         ASSERT_TRUE(dos::SelectDrive(DRIVE_D));
         headless::ClearLogs();
     }
 
     void TearDown() override {
         platform::ClearFileFaults();
-        fs::remove_all(root);
         dos::ResetDrives();
-    }
-
-    std::string Content(const std::string& path) {
-        std::ifstream in(fs::path(root) / path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    void Write(const std::string& path, const std::string& content) {
-        std::ofstream(fs::path(root) / path, std::ios::binary) << content;
     }
 };
 
@@ -67,7 +50,7 @@ TEST_F(DosFiles, RoundTripThroughHandles) {
     EXPECT_EQ(_lwrite(created, data.data(), 9), 9u);
     EXPECT_EQ(_lwrite(created, data.data() + 9, 6), 6u);
     EXPECT_EQ(_lclose(created), 0);
-    EXPECT_EQ(Content("Data/Test.Bin"), data);
+    EXPECT_EQ(drive.Read("Data/Test.Bin"), data);
 
     const HFILE opened = _lopen("data\\test.bin", OF_READ);
     ASSERT_NE(opened, HFILE_ERROR);
@@ -103,13 +86,13 @@ TEST_F(DosFiles, RoundTripThroughHandles) {
 }
 
 TEST_F(DosFiles, CreateTruncatesAndZeroByteWriteCuts) {
-    Write("Data/old.txt", "a long old content");
+    drive.Write("Data/old.txt", "a long old content");
     HFILE file = _lcreat("data\\OLD.TXT", 0);
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(_lwrite(file, "abcdef", 6), 6u);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(Content("Data/old.txt"), "abcdef");
-    EXPECT_FALSE(fs::exists(fs::path(root) / "Data/OLD.TXT"));  // the existing name is used
+    EXPECT_EQ(drive.Read("Data/old.txt"), "abcdef");
+    EXPECT_FALSE(drive.Exists("Data/OLD.TXT"));  // the existing name is used
 
     file = _lopen("data\\old.txt", OF_READWRITE);
     ASSERT_NE(file, HFILE_ERROR);
@@ -117,7 +100,7 @@ TEST_F(DosFiles, CreateTruncatesAndZeroByteWriteCuts) {
     EXPECT_EQ(_lread(file, buffer, 3), 3u);
     EXPECT_EQ(_lwrite(file, buffer, 0), 0u);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(Content("Data/old.txt"), "abc");
+    EXPECT_EQ(drive.Read("Data/old.txt"), "abc");
 }
 
 TEST_F(DosFiles, FailuresGiveTheErrorHandle) {
@@ -168,7 +151,7 @@ TEST_F(DosFiles, FullDiskWritesShortThenFails) {
     EXPECT_EQ(_lwrite(file, "abcdef", 6), 4u);  // what fits
     EXPECT_EQ(_lwrite(file, "z", 1), READ_ERROR);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(Content("Data/VINTO.INI"), "123456abcd");
+    EXPECT_EQ(drive.Read("Data/VINTO.INI"), "123456abcd");
 
     // Other names write on; after clearing, so does this one.
     file = _lcreat("Data\\other.ini", 0);
@@ -183,8 +166,8 @@ TEST_F(DosFiles, FullDiskWritesShortThenFails) {
 TEST_F(DosFiles, UnwritableDirectoryRefusesCreates) {
     platform::FailFileCreates("/Data/Vintobt.bat");
     EXPECT_EQ(_lcreat("data\\VINTOBT.BAT", 0), HFILE_ERROR);
-    EXPECT_FALSE(fs::exists(fs::path(root) / "Data/Vintobt.bat"));
-    EXPECT_FALSE(fs::exists(fs::path(root) / "Data/VINTOBT.BAT"));
+    EXPECT_FALSE(drive.Exists("Data/Vintobt.bat"));
+    EXPECT_FALSE(drive.Exists("Data/VINTOBT.BAT"));
     const HFILE other = _lcreat("data\\other.bat", 0);
     EXPECT_NE(other, HFILE_ERROR);
     _lclose(other);

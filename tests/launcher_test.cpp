@@ -1,11 +1,6 @@
 // The program launcher: which file a command finds, by which road it starts, the batch file
 // of the Wait option, and the DOS prompt button.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,24 +21,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const int DRIVE_D = 3;
 const char* const SCRIPT = "#!/bin/sh\nexit 0\n";
 const char* const BATCH_DOS_PATH = "D:\\config\\vinto\\Vintobt.bat";
-
-void WriteFile(const std::string& path, const std::string& content, bool executable = false) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+const char* const BATCH_FILE = "config/vinto/Vintobt.bat";  // the same, below the drive's root
 
 // A DOS program: "MZ" and no newer header behind it.
 std::string DosExe() {
@@ -125,25 +106,23 @@ protected:
     harness::SavedVariable savedPath{"PATH"};
     harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
     harness::SavedVariable savedDrives{"VINTO_DRIVES"};
-    std::string root;
+    harness::TempDir drive;
+    const std::string& root = drive.path();
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vinto-launch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         unsetenv("VINTO_DRIVES");
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("PATH", (root + "/bin:" + root + "/tools").c_str(), 1);
 
-        WriteFile(root + "/work/prog.com", std::string(8, '\x90'));
-        WriteFile(root + "/tools/prog", SCRIPT, true);  // answers to PROG.EXE
-        WriteFile(root + "/bin/tool", SCRIPT, true);
-        WriteFile(root + "/work/My Tool", SCRIPT, true);
-        WriteFile(root + "/work/game.com", std::string(8, '\x90'));
-        WriteFile(root + "/work/RUN.BAT", "@echo off\r\n");
-        WriteFile(root + "/work/dosprog.exe", DosExe());
-        WriteFile(root + "/bin/app.pif", PifImage("C:\\APPS\\APP.EXE", "/q"));
-        WriteFile(root + "/work/my app.pif", PifImage("EDIT.COM", ""));
+        drive.Write("work/prog.com", std::string(8, '\x90'));
+        drive.Write("tools/prog", SCRIPT, true);  // answers to PROG.EXE
+        drive.Write("bin/tool", SCRIPT, true);
+        drive.Write("work/My Tool", SCRIPT, true);
+        drive.Write("work/game.com", std::string(8, '\x90'));
+        drive.Write("work/RUN.BAT", "@echo off\r\n");
+        drive.Write("work/dosprog.exe", DosExe());
+        drive.Write("bin/app.pif", PifImage("C:\\APPS\\APP.EXE", "/q"));
+        drive.Write("work/my app.pif", PifImage("EDIT.COM", ""));
 
         headless::Install();
         platform::ResetCore();
@@ -161,7 +140,6 @@ protected:
         platform::ResetCore();
         platform::ClearFileFaults();
         dos::ResetDrives();
-        fs::remove_all(root);
     }
 
     // Runs command as the only command of a line.
@@ -170,8 +148,6 @@ protected:
         EXPECT_EQ(SplitCommands(), 1) << command;
         return LaunchProgram(1);
     }
-
-    std::string BatchHostPath() const { return root + "/config/vinto/Vintobt.bat"; }
 };
 
 struct LaunchCase {
@@ -278,14 +254,14 @@ TEST_F(LauncherTest, RefusalsComeBackNegated) {
 TEST_F(LauncherTest, WaitWritesExactlyTheCommandAndPause) {
     waitAfterDos = 1;
     ASSERT_EQ(RunThroughDos("dir /w *.txt", TRUE), CMD_DONE);
-    EXPECT_EQ(ReadFile(BatchHostPath()), "dir /w *.txt\r\n@pause\r\n");
+    EXPECT_EQ(drive.Read(BATCH_FILE), "dir /w *.txt\r\n@pause\r\n");
     ASSERT_EQ(headless::DosWindows().size(), 1u);
     EXPECT_EQ(headless::DosWindows()[0].kind, platform::DosWindowStart::BATCH);
     EXPECT_EQ(headless::DosWindows()[0].target, BATCH_DOS_PATH);
 
     // The next command replaces the file; nothing of the longer one stays.
     ASSERT_EQ(RunThroughDos("ver", FALSE), CMD_DONE);
-    EXPECT_EQ(ReadFile(BatchHostPath()), "ver\r\n@pause\r\n");
+    EXPECT_EQ(drive.Read(BATCH_FILE), "ver\r\n@pause\r\n");
 }
 
 TEST_F(LauncherTest, WithoutWaitNoFileIsWritten) {
@@ -293,7 +269,7 @@ TEST_F(LauncherTest, WithoutWaitNoFileIsWritten) {
     EXPECT_EQ(RunThroughDos("dir", TRUE), CMD_DONE);
     EXPECT_EQ(Launch("game"), CMD_DONE);
     EXPECT_EQ(Launch("dosprog"), CMD_DONE);
-    EXPECT_FALSE(fs::exists(BatchHostPath()));
+    EXPECT_FALSE(drive.Exists(BATCH_FILE));
     EXPECT_TRUE(headless::CallsNamed("_lcreat").empty());
     ExpectCalls("without Wait", {{"WinExec", "command.com /c dir", 33},
                                  {"DosSearchFile", "game.exe", 2},
@@ -319,7 +295,7 @@ TEST_F(LauncherTest, UnwritableBatchFileStartsNothing) {
         {"disk full at the last byte", false, 20},
     };
     for (const Fault& fault : faults) {
-        WriteFile(BatchHostPath(), "old command\r\n@pause\r\n");
+        drive.Write(BATCH_FILE, "old command\r\n@pause\r\n");
         platform::ClearFileFaults();
         if (fault.failCreate) platform::FailFileCreates("Vintobt.bat");
         if (fault.writeLimit >= 0) platform::FailFileWrites("Vintobt.bat", fault.writeLimit);
@@ -332,8 +308,7 @@ TEST_F(LauncherTest, UnwritableBatchFileStartsNothing) {
 }
 
 TEST_F(LauncherTest, WindowsDirectoryThatIsAFileStartsNothing) {
-    fs::create_directories(root + "/other");
-    WriteFile(root + "/other/vinto", "a file where the Windows directory belongs");
+    drive.Write("other/vinto", "a file where the Windows directory belongs");
     setenv("XDG_CONFIG_HOME", (root + "/other").c_str(), 1);
     waitAfterDos = 1;
     EXPECT_EQ(Launch("game"), LAUNCH_BATCH_FAILED);
@@ -344,7 +319,7 @@ TEST_F(LauncherTest, BatchPathWithBlankIsQuotedForWinExec) {
     setenv("XDG_CONFIG_HOME", (root + "/my config").c_str(), 1);
     waitAfterDos = 1;
     ASSERT_EQ(RunThroughDos("dir", TRUE), CMD_DONE);
-    EXPECT_EQ(ReadFile(root + "/my config/vinto/Vintobt.bat"), "dir\r\n@pause\r\n");
+    EXPECT_EQ(drive.Read("my config/vinto/Vintobt.bat"), "dir\r\n@pause\r\n");
     std::vector<platform::CallRecord> calls = headless::CallsNamed("WinExec");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].detail, "\"D:\\my config\\vinto\\Vintobt.bat\"");
@@ -364,7 +339,7 @@ TEST_F(LauncherTest, LongestCommandsAreNeitherCutNorRefused) {
     headless::ClearLogs();
     waitAfterDos = 1;
     ASSERT_EQ(Launch("game " + arguments), CMD_DONE);
-    EXPECT_EQ(ReadFile(BatchHostPath()), "game " + arguments + "\r\n@pause\r\n");
+    EXPECT_EQ(drive.Read(BATCH_FILE), "game " + arguments + "\r\n@pause\r\n");
     waitAfterDos = 0;
 
     headless::ClearLogs();
@@ -379,7 +354,7 @@ TEST_F(LauncherTest, LongestCommandsAreNeitherCutNorRefused) {
     headless::ClearLogs();
     const std::string pifName(60, 'p');
     const std::string tail(127 - 65, 't');  // quotes, name, blank, "q", blank, tail
-    WriteFile(root + "/work/" + pifName + " q.pif", PifImage("EDIT.COM", ""));
+    drive.Write("work/" + pifName + " q.pif", PifImage("EDIT.COM", ""));
     ASSERT_EQ(Launch("\"" + pifName + " q\" " + tail), CMD_DONE);
     std::vector<platform::CallRecord> calls = headless::CallsNamed("WinExec");
     ASSERT_EQ(calls.size(), 1u);
@@ -401,7 +376,7 @@ TEST_F(LauncherTest, DosPromptFallsBackToTheInterpreter) {
 
     SetFocus(button);
     headless::ClearLogs();
-    WriteFile(root + "/work/DOSPRMPT.PIF", "damaged");
+    drive.Write("work/DOSPRMPT.PIF", "damaged");
     StartDosPrompt(window);
     ExpectCalls("a damaged DOSPRMPT.PIF", {{"WinExec", "DOSPRMPT.PIF", 14}, {"WinExec", "COMMAND.COM", 33}});
     ASSERT_EQ(headless::DosWindows().size(), 1u);

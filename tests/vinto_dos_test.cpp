@@ -117,10 +117,6 @@ protected:
         headless::Install();
         setenv("TZ", "UTC0", 1);
         tzset();
-        std::string pattern = (fs::temp_directory_path() / "vinto-dos-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        bin = root / "bin";
         fs::create_directories(bin);
         // Only our own programs, so that the machine's dosbox or wine play no part.
         setenv("PATH", bin.c_str(), 1);
@@ -132,7 +128,6 @@ protected:
 
     void TearDown() override {
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(root);
         dos::ResetDrives();
     }
 
@@ -178,8 +173,9 @@ protected:
 
     harness::SavedVariable savedPath{"PATH"};
     harness::SavedVariable savedTerminal{"TERMINAL"};
-    fs::path root;
-    fs::path bin;
+    harness::TempDir driveC;
+    const fs::path root = driveC.path();
+    const fs::path bin = root / "bin";
     int lastErrorLevel = 0;
 };
 

@@ -188,7 +188,7 @@ void TempDir::MakeDir(const std::string& relative) const {
 }
 
 bool TempDir::Exists(const std::string& relative) const {
-    return std::filesystem::exists(std::filesystem::path(path_) / relative);
+    return std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(path_) / relative));
 }
 
 std::string TempDir::Read(const std::string& relative) const {

@@ -72,6 +72,7 @@ public:
     // Makes a file (and its directories) below the temporary directory.
     void Write(const std::string& relative, const std::string& content = "", bool executable = false) const;
     void MakeDir(const std::string& relative) const;
+    // Whether an entry of that name is there; a link counts even when it leads nowhere.
     bool Exists(const std::string& relative) const;
     std::string Read(const std::string& relative) const;
 
