@@ -2,23 +2,20 @@
 // whole program on the headless machine, with real host programs started. Prints minimum,
 // median and maximum; asserts nothing.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/geometry.h"
 #include "app/main_window.h"
 #include "app/shared.h"
+#include "bench/bench_support.h"
 #include "history/ring.h"
 #include "interp/execute.h"
 #include "platform/core.h"
@@ -34,41 +31,20 @@ using Clock = std::chrono::steady_clock;
 
 const int PROGRAMS = 12;
 const int RUNS = 30;
-const int READY_TIMEOUT_MS = 10000;
 
 // Each program says it runs by writing one byte into the fifo "f" of its directory.
 const char* const PROGRAM_SCRIPT = "#!/bin/sh\nprintf x > f\n";
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// Reads until `count` bytes came; false on time-out.
-bool ReadBytes(int fd, int count) {
-    char buffer[64];
-    while (count > 0) {
-        struct pollfd wanted = {fd, POLLIN, 0};
-        const int ready = poll(&wanted, 1, READY_TIMEOUT_MS);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0) count -= static_cast<int>(got);
-    }
-    return true;
-}
-
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "vinto-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string root = pattern;
+    const std::string root = bench::MakeScratchDirectory();
+    if (root.empty()) return 1;
     std::string line;
     for (int i = 0; i < PROGRAMS; ++i) {
-        const std::string program = root + "/b" + std::to_string(i);
-        std::ofstream(program) << PROGRAM_SCRIPT;
-        fs::permissions(program, fs::perms(0755));
+        bench::WriteProgram(root + "/b" + std::to_string(i), PROGRAM_SCRIPT);
         line += (i ? ";b" : "b") + std::to_string(i);
     }
     const std::string fifo = root + "/f";
@@ -99,7 +75,7 @@ int main() {
         headless::Then([&] { start = Clock::now(); });
         headless::Key(VK_RETURN);
         headless::Then([&] {
-            ok = ReadBytes(reader, PROGRAMS);
+            ok = bench::ReadBytes(reader, PROGRAMS);
             if (ok) samples.push_back(Milliseconds(Clock::now() - start));
         });
         static char noArguments[] = "";
@@ -111,12 +87,8 @@ int main() {
             break;
         }
     }
-    std::sort(samples.begin(), samples.end());
     std::printf("Enter on a line of %d host programs, until all of them run\n", PROGRAMS);
-    if (!samples.empty()) {
-        std::printf("  min %.2f ms  median %.2f ms  max %.2f ms  (%zu runs)\n", samples.front(),
-                    samples[samples.size() / 2], samples.back(), samples.size());
-    }
+    bench::Report("WinMain from Enter until the last program runs", samples, "ms", 2);
     platform::ResetCore();
     fs::remove_all(root);
     return 0;

@@ -2,21 +2,18 @@
 // directories, and the time from the launch until the started program runs. Prints
 // minimum, median and maximum; asserts nothing.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/shared.h"
+#include "bench/bench_support.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
 #include "platform/dos_layer.h"
@@ -32,7 +29,6 @@ const int PATH_DIRECTORIES = 50;
 const int SEARCH_RUNS = 500;
 const int SPAWN_RUNS = 100;
 const int DRIVE_D = 3;
-const int READY_TIMEOUT_MS = 10000;
 
 // The started program says it runs by writing one byte into the fifo it is given.
 const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
@@ -41,47 +37,17 @@ double Microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-void Report(const char* what, std::vector<double> samples) {
-    if (samples.empty()) {
-        std::printf("%-58s no samples\n", what);
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    std::printf("%-58s min %9.1f us  median %9.1f us  max %9.1f us  (%zu runs)\n", what, samples.front(),
-                samples[samples.size() / 2], samples.back(), samples.size());
-}
-
 INT LaunchLine(const std::string& command) {
     lstrcpyn(commandLine, command.c_str(), TEXT_LINE_SIZE);
     if (SplitCommands() != 1) return -2;
     return LaunchProgram(1);
 }
 
-// Waits until the fifo has a byte or its writer has gone; false on time-out.
-bool WaitForByte(int fd) {
-    struct pollfd wanted = {fd, POLLIN, 0};
-    for (;;) {
-        int ready = poll(&wanted, 1, READY_TIMEOUT_MS);
-        if (ready > 0) return true;
-        if (ready == 0 || errno != EINTR) return false;
-    }
-}
-
-void Drain(int fd) {
-    char buffer[64];
-    while (WaitForByte(fd) && read(fd, buffer, sizeof buffer) > 0) {
-    }
-}
-
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "vinto-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string root = pattern;
+    const std::string root = bench::MakeScratchDirectory();
+    if (root.empty()) return 1;
     std::string path;
     for (int i = 0; i < PATH_DIRECTORIES; i++) {
         std::string directory = root + "/path" + std::to_string(i);
@@ -90,8 +56,7 @@ int main() {
         path += directory;
     }
     const std::string target = root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget";
-    std::ofstream(target) << TARGET_SCRIPT;
-    fs::permissions(target, fs::perms(0755));
+    bench::WriteProgram(target, TARGET_SCRIPT);
     fs::create_directories(root + "/work");
     setenv("PATH", path.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
@@ -134,9 +99,9 @@ int main() {
         Clock::time_point start = Clock::now();
         INT result = LaunchLine("benchtarget " + fifo);
         Clock::time_point returned = Clock::now();
-        bool running = result == CMD_DONE && WaitForByte(reader);
+        bool running = result == CMD_DONE && bench::WaitForByte(reader);
         Clock::time_point ran = Clock::now();
-        Drain(reader);
+        bench::Drain(reader);
         close(reader);
         if (!running) {
             std::printf("real start failed with %d\n", result);
@@ -147,9 +112,9 @@ int main() {
     }
 
     std::printf("Program start, name in the last of %d PATH directories\n", PATH_DIRECTORIES);
-    Report("LaunchProgram, search and start request (nothing spawned)", searches);
-    Report("LaunchProgram with a real spawn, until it returns", launchCalls);
-    Report("LaunchProgram with a real spawn, until the program runs", untilRunning);
+    bench::Report("LaunchProgram, search and start request (nothing spawned)", searches, "us", 1);
+    bench::Report("LaunchProgram with a real spawn, until it returns", launchCalls, "us", 1);
+    bench::Report("LaunchProgram with a real spawn, until the program runs", untilRunning, "us", 1);
 
     dos::ResetDrives();
     fs::remove_all(root);
