@@ -152,11 +152,24 @@ public:
     // How many programs run in the user's session, this one included.
     virtual UINT CountTasks() = 0;
 
+    // The desktop's clipboard as ANSI text. Without a desktop the text stays in the backend.
+    virtual std::string ClipboardText() { return clipboard_; }
+    virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
+
+    // The screen's size in the program's pixels.
+    virtual void ScreenSize(INT* width, INT* height) {
+        *width = 1024;
+        *height = 768;
+    }
+
     // Records for tests; the real backend ignores them.
     virtual void RecordMessage(const MessageRecord&) {}
     virtual void RecordCall(const CallRecord&) {}
     // A modal loop waits for input that can never come.
     virtual void ReportStarved(const std::string& /*what*/) {}
+
+private:
+    std::string clipboard_;
 };
 
 // The backend in use. Set once at start-up (or by a test), before any service is called.

@@ -22,6 +22,7 @@ constexpr INT ICON_SIZE = 32;
 constexpr INT DIALOG_BASE_X = 8;     // dialog base units: one unit is 2 pixels each way
 constexpr INT DIALOG_BASE_Y = 16;
 constexpr INT LINE_HEIGHT = 16;      // one line of the system font
+constexpr INT EDIT_INSET = 3;        // from a bordered edit box's left edge to its text
 
 struct ScrollBar {
     bool present = false;
@@ -40,6 +41,7 @@ struct EditState {
     INT limit = 30000;
     INT selStart = 0;  // selection anchor
     INT selEnd = 0;    // caret
+    INT scroll = 0;    // the first character shown: the box scrolls to keep the caret in view
 };
 
 struct ButtonState {
@@ -171,6 +173,7 @@ HWND DialogOf(HWND control);  // the dialog a control lies in, or 0
 void ResetDialogs();
 // Registers the program's resources (dialog templates and icons).
 struct ResourceTable;
+struct IconResource;
 void RegisterResources(const ResourceTable* table);
 const ResourceTable* Resources();
 
@@ -184,6 +187,13 @@ bool ScrollBarMouse(POINT screen, bool down);
 
 // ---- Painting (paint.cpp) ------------------------------------------------------------
 void ResetPaint();
+// How wide text is in the system font. The renderer installs the real measure; without one
+// every character is 8 pixels wide.
+using TextMeasure = INT (*)(const char* text, size_t length);
+void SetTextMeasure(TextMeasure measure);
+INT TextWidth(const std::string& text, size_t length);
+// The icon resource behind a handle from LoadIcon, or nullptr.
+const IconResource* IconOf(HICON icon);
 
 // ---- Dropped files (drop.cpp) ----------------------------------------------------------
 HDROP NewDrop(const std::vector<std::string>& dosNames, POINT point);

@@ -15,7 +15,7 @@ constexpr INT BUTTON_WIDTH = 80;
 constexpr INT BUTTON_HEIGHT = 26;
 constexpr INT BUTTON_GAP = 12;
 constexpr INT MARGIN = 16;
-constexpr INT AVERAGE_CHAR_WIDTH = 7;
+constexpr INT MAX_TEXT_WIDTH = 840;  // wider text wraps
 
 struct ButtonSpec {
     INT id;
@@ -104,17 +104,17 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     }
     const std::vector<ButtonSpec> buttons = ButtonsFor(uType);
     const std::vector<std::string> lines = Lines(text.c_str());
-    size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    INT longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, TextWidth(line, line.size()));
     const bool hasIcon = (uType & MB_ICONMASK) != 0;
     const INT iconSpace = hasIcon ? static_cast<INT>(ICON_SIZE + MARGIN) : 0;
-    const INT textWidth = static_cast<INT>(std::min<size_t>(longest, 120) * AVERAGE_CHAR_WIDTH);
+    const INT textWidth = std::min<INT>(longest, MAX_TEXT_WIDTH);
     const INT textHeight = static_cast<INT>(std::max<INT>(static_cast<INT>(lines.size() * LINE_HEIGHT), hasIcon ? ICON_SIZE : 0));
     const INT buttonsWidth = static_cast<INT>(buttons.size() * BUTTON_WIDTH + (buttons.size() - 1) * BUTTON_GAP);
     const INT width = static_cast<INT>(std::max<INT>(static_cast<INT>(iconSpace + textWidth), buttonsWidth) + 2 * MARGIN);
     const INT height = static_cast<INT>(MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN);
 
-    RECT area = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    RECT area = {0, 0, static_cast<INT>(GetSystemMetrics(SM_CXSCREEN)), static_cast<INT>(GetSystemMetrics(SM_CYSCREEN))};
     if (Window* owner = Find(hWnd)) area = WindowOnScreen(*owner);
     CreateParams params;
     params.className = "#32770";

@@ -2,6 +2,8 @@
 // is kept with it, so that the screen can be shown and tests can read it.
 #include "platform/core.h"
 
+#include <algorithm>
+
 #include "platform/resource.h"
 
 namespace platform {
@@ -10,6 +12,9 @@ namespace {
 
 constexpr size_t MAX_RUNS = 512;
 constexpr HICON FIRST_ICON = 0x7F00;
+constexpr INT DEFAULT_CHAR_WIDTH = 8;
+
+TextMeasure measure = nullptr;
 
 // A device context stands for its window: the window's handle, made odd.
 HDC ContextOf(HWND window) { return static_cast<HDC>(window | 1); }
@@ -18,6 +23,20 @@ Window* WindowOf(HDC context) { return Find(static_cast<HWND>(context & ~1u)); }
 }  // namespace
 
 void ResetPaint() {}
+
+const IconResource* IconOf(HICON icon) {
+    const ResourceTable* table = Resources();
+    if (!table || icon < FIRST_ICON || icon >= FIRST_ICON + table->iconCount) return nullptr;
+    return table->icons[icon - FIRST_ICON];
+}
+
+void SetTextMeasure(TextMeasure newMeasure) { measure = newMeasure; }
+
+INT TextWidth(const std::string& text, size_t length) {
+    length = std::min(length, text.size());
+    if (measure) return measure(text.data(), length);
+    return static_cast<INT>(length * DEFAULT_CHAR_WIDTH);
+}
 
 }  // namespace platform
 

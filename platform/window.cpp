@@ -641,8 +641,13 @@ LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam
 
 INT GetSystemMetrics(INT nIndex) {
     switch (nIndex) {
-    case SM_CXSCREEN: return SCREEN_WIDTH;
-    case SM_CYSCREEN: return SCREEN_HEIGHT;
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+        INT width = SCREEN_WIDTH;
+        INT height = SCREEN_HEIGHT;
+        CurrentBackend().ScreenSize(&width, &height);
+        return nIndex == SM_CXSCREEN ? width : height;
+    }
     case SM_CXVSCROLL: return SCROLLBAR_WIDTH;
     case SM_CYHSCROLL: return SCROLLBAR_WIDTH;
     case SM_CYCAPTION: return CAPTION_HEIGHT + 1;

@@ -1,0 +1,45 @@
+// The renderer: draws a top-level window with everything in it, in the look of Windows 3.1,
+// into a canvas. The headless backend writes the canvas to PNG; the SDL backend shows it.
+#ifndef VINTO_PLATFORM_RENDER_RENDERER_H
+#define VINTO_PLATFORM_RENDER_RENDERER_H
+
+#include "platform/render/canvas.h"
+#include "platform/win16.h"
+
+namespace render {
+
+// The parts of a window's frame, for the mouse.
+enum class FramePart {
+    NOWHERE,
+    CLIENT,
+    CAPTION,
+    SYSTEM_MENU,
+    MINIMIZE_BOX,
+    MAXIMIZE_BOX,
+    BORDER,  // a frame that does not size
+    LEFT,
+    RIGHT,
+    TOP,
+    BOTTOM,
+    TOP_LEFT,
+    TOP_RIGHT,
+    BOTTOM_LEFT,
+    BOTTOM_RIGHT,
+};
+
+struct RenderOptions {
+    bool hostFocused = true;  // the desktop gives this program the keyboard
+    bool caretOn = true;      // the blinking caret's phase
+    FramePart pressed = FramePart::NOWHERE;  // a caption box the mouse holds down
+};
+
+// Draws the window `top` (a top-level window) at its outer size, caption and frame included;
+// a minimised window as its 32 x 32 icon. False when there is no such window.
+bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas);
+
+// Where a point (relative to the window's outer top-left corner) lies.
+FramePart HitTest(HWND top, int x, int y);
+
+}  // namespace render
+
+#endif

@@ -1,0 +1,345 @@
+// The renderer: windows drawn in the headless backend are compared with the pictures kept
+// in tests/golden. A mismatch writes the picture made, and a diff beside the expected one,
+// into the build directory. VINTO_UPDATE_GOLDEN=1 rewrites the kept pictures instead: look
+// at them before committing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/render/font.h"
+#include "platform/render/png.h"
+#include "platform/render/renderer.h"
+#include "platform/resource.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Comparing with the kept pictures ------------------------------------------------------
+
+// Expected, made and their difference side by side; differing pixels red on a faded copy.
+render::Canvas DiffPicture(const render::Canvas& expected, const render::Canvas& made) {
+    const int width = std::max(expected.Width(), made.Width());
+    const int height = std::max(expected.Height(), made.Height());
+    const int gap = 8;
+    render::Canvas out;
+    out.Resize(3 * width + 2 * gap, height, 0x808080);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inExpected = x < expected.Width() && y < expected.Height();
+            const bool inMade = x < made.Width() && y < made.Height();
+            if (inExpected) out.Pixel(x, y, expected.At(x, y));
+            if (inMade) out.Pixel(width + gap + x, y, made.At(x, y));
+            render::Color faded = 0xFFFFFF;
+            if (inExpected) {
+                const render::Color c = expected.At(x, y);
+                const int grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
+                const int light = 192 + grey / 4;
+                faded = static_cast<render::Color>(light << 16 | light << 8 | light);
+            }
+            const bool differs = inExpected != inMade || (inExpected && expected.At(x, y) != made.At(x, y));
+            out.Pixel(2 * (width + gap) + x, y, differs ? 0xFF0000 : faded);
+        }
+    }
+    return out;
+}
+
+void ExpectGolden(const std::string& name, const render::Canvas& made) {
+    const fs::path kept = fs::path(VINTO_GOLDEN_DIR) / (name + ".png");
+    if (std::getenv("VINTO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(render::WritePng(kept.string(), made)) << "cannot write " << kept;
+        std::printf("golden: wrote %s\n", kept.string().c_str());
+        return;
+    }
+    const fs::path outDir = fs::current_path() / "golden-diff";
+    fs::create_directories(outDir);
+    const fs::path madePath = outDir / (name + ".made.png");
+    render::Canvas expected;
+    if (!render::ReadPng(kept.string(), &expected)) {
+        render::WritePng(madePath.string(), made);
+        ADD_FAILURE() << name << ": no picture kept at " << kept << "; made one at " << madePath
+                      << " (VINTO_UPDATE_GOLDEN=1 keeps it)";
+        return;
+    }
+    int differing = 0;
+    int firstX = -1;
+    int firstY = -1;
+    const bool sameSize = expected.Width() == made.Width() && expected.Height() == made.Height();
+    if (sameSize) {
+        for (int y = 0; y < made.Height(); ++y) {
+            for (int x = 0; x < made.Width(); ++x) {
+                if (expected.At(x, y) == made.At(x, y)) continue;
+                if (differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+    }
+    if (sameSize && differing == 0) return;
+    const fs::path diffPath = outDir / (name + ".diff.png");
+    render::WritePng(madePath.string(), made);
+    render::WritePng(diffPath.string(), DiffPicture(expected, made));
+    if (!sameSize) {
+        ADD_FAILURE() << name << ": size " << made.Width() << "x" << made.Height() << ", kept "
+                      << expected.Width() << "x" << expected.Height() << "; see " << diffPath;
+    } else {
+        ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY
+                      << "; see " << diffPath << " (kept | made | differences)";
+    }
+}
+
+render::Canvas Render(HWND window, const render::RenderOptions& options = {}) {
+    render::Canvas canvas;
+    EXPECT_TRUE(render::RenderTopLevel(window, options, &canvas));
+    return canvas;
+}
+
+// ---- A small program to draw ------------------------------------------------------------
+
+const platform::DialogItemTemplate formItems[] = {
+    {"EDIT", "", 102, 1, 1, 224, 13, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"BUTTON", "D&irS", 104, 1, 15, 18, 10, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "&DOS", 105, 21, 15, 18, 10, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "", 109, 56, 17, 7, 7, WS_VISIBLE | BS_AUTOCHECKBOX | BS_LEFTTEXT},
+    {"STATIC", "Wait", -1, 40, 16, 16, 8, WS_VISIBLE | SS_LEFT | WS_GROUP},
+    {"BUTTON", "", 115, 80, 17, 7, 7, WS_VISIBLE | BS_AUTOCHECKBOX | BS_LEFTTEXT},
+    {"STATIC", "Top", -1, 67, 16, 12, 8, WS_VISIBLE | SS_LEFT | WS_GROUP},
+    {"BUTTON", "&Alarm", 125, 110, 15, 21, 10, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "&7", 207, 134, 16, 7, 9, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "Enter", 103, 88, 21, 4, 4, BS_DEFPUSHBUTTON},
+    {"BUTTON", "&Check me", 130, 150, 15, 60, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
+};
+const platform::DialogTemplate formDialog = {"Form", "Form",
+                                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                                             9, 47, 226, 26, formItems, 11};
+
+const platform::DialogItemTemplate pickerItems[] = {
+    {"STATIC", "Directory:", -1, 4, 5, 32, 8, WS_VISIBLE | WS_GROUP},
+    {"STATIC", "", 130, 4, 16, 122, 10, WS_VISIBLE | WS_BORDER | WS_GROUP},
+    {"LISTBOX", "", 131, 4, 30, 79, 75, WS_VISIBLE | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER},
+    {"STATIC", "Drives:", -1, 90, 61, 33, 8, WS_VISIBLE | WS_GROUP},
+    {"BUTTON", "OK", IDOK, 91, 30, 28, 12, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {"BUTTON", "Cancel", IDCANCEL, 91, 45, 28, 12, WS_VISIBLE | WS_TABSTOP},
+    {"LISTBOX", "", 132, 90, 70, 35, 31, WS_VISIBLE | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+};
+const platform::DialogTemplate pickerDialog = {"Picker", "Select Directory",
+                                               WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN,
+                                               93, 62, 129, 105, pickerItems, 7};
+
+const platform::DialogItemTemplate scrollerItems[] = {
+    {"BUTTON", "", IDCANCEL, 3, 2, 24, 14, WS_TABSTOP},
+};
+const platform::DialogTemplate scrollerDialog = {"Scroller", "Vinto Quick Help",
+                                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VSCROLL | DS_ABSALIGN, 25,
+                                                 32, 150, 60, scrollerItems, 1};
+
+const platform::IconResource plainIcon = {
+    "Plain",
+    {"................................", "..000000000000000000000000000...", "..0FFFFFFFFFFFFFFFFFFFFFFFFF0...",
+     "..0F4444444444444444444444440...", "..0F4444444444444444444444440...", "..0FFFFFFFFFFFFFFFFFFFFFFFFF0...",
+     "..0F0000000000000000000000080...", "..0F0AA000000000000000000080...", "..0F00AA00000000000000000080...",
+     "..0F000AA0000000000000000080...", "..0F00AA00000000000000000080...", "..0F0AA000AAAA00000000000080...",
+     "..0F0000000000000000000000080...", "..0F0000000000000000000000080...", "..0F0000000000000000000000080...",
+     "..0F0000000000000000000000080...", "..0F0000000000000000000000080...", "..0F0000000000000000000000080...",
+     "..0F0000000000000000000000080...", "..0F0000000000000000000000080...", "..0F0000000000000000000000080...",
+     "..0F0000000000000000000000080...", "..0F0000000000000000000000080...", "..0F0000000000000000000000080...",
+     "..0F0000000000000000000000080...", "..0F0000000000000000000000080...", "..0F8888888888888888888888880...",
+     "..000000000000000000000000000...", "................................", "................................",
+     "................................", "................................"}};
+
+const platform::DialogTemplate* const dialogs[] = {&formDialog, &pickerDialog, &scrollerDialog};
+const platform::IconResource* const icons[] = {&plainIcon};
+const platform::ResourceTable resources = {dialogs, 3, icons, 1};
+
+const char* const panelLines[] = {"Painted text at 8, 64: the program's own lines,",
+                                  "drawn with TextOut in the system font.", "Accents survive: caf\xE9, na\xEFve, \x80 5."};
+
+BOOL CALLBACK FormProc(HWND hDlg, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hDlg, &paint);
+        RECT rect;
+        GetWindowRect(hDlg, &rect);
+        if (rect.bottom - rect.top >= 80) {
+            for (INT i = 0; i < 3; ++i) TextOut(paint.hdc, 8, static_cast<INT>(64 + 17 * i), panelLines[i], lstrlen(panelLines[i]));
+        }
+        if (IsIconic(hDlg)) DrawIcon(paint.hdc, 0, 0, LoadIcon(1, "Plain"));
+        EndPaint(hDlg, &paint);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CALLBACK ScrollerProc(HWND hDlg, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetScrollRange(hDlg, SB_VERT, 0, 21, FALSE);
+        SetScrollPos(hDlg, SB_VERT, 7, FALSE);
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hDlg, &paint);
+        for (INT i = 0; i < 6; ++i) {
+            char line[64];
+            wsprintf(line, "%d: a line of help text, %d pixels down", 7 + i, 17 * i);
+            TextOut(paint.hdc, 8, static_cast<INT>(17 * i), line, lstrlen(line));
+        }
+        EndPaint(hDlg, &paint);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+class RenderTest : public harness::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(render::OpenSystemFont(&error)) << error;
+        platform::RegisterResources(&resources);
+    }
+
+    HWND ShowForm() {
+        const HWND form = CreateDialog(1, "Form", 0, FormProc);
+        EXPECT_NE(form, 0);
+        SetWindowText(form, "c:\\work        Vinto");
+        ShowWindow(form, SW_SHOWNORMAL);
+        harness::RunUntilIdle(form);
+        return form;
+    }
+};
+
+TEST_F(RenderTest, MainWindowAtDefaultSizeWithCaretAndCheckMark) {
+    const HWND form = ShowForm();
+    MoveWindow(form, 100, 100, 460, 79, TRUE);
+    SetDlgItemText(form, 102, "md work ; cd work");
+    CheckDlgButton(form, 109, 1);
+    SetFocus(GetDlgItem(form, 102));
+    harness::RunUntilIdle(form);
+    ExpectGolden("form_default", Render(form));
+}
+
+TEST_F(RenderTest, TallWindowWithPaintedTextAndSelection) {
+    const HWND form = ShowForm();
+    MoveWindow(form, 100, 100, 460, 140, TRUE);
+    SetDlgItemText(form, 102, "notepad readme.txt");
+    SetFocus(GetDlgItem(form, 102));
+    SendDlgItemMessage(form, 102, EM_SETSEL, 0, MAKELONG(8, 14));
+    harness::RunUntilIdle(form);
+    ExpectGolden("form_tall", Render(form));
+}
+
+TEST_F(RenderTest, FocusedButtonTakesTheHeavyBorderAndDottedFrame) {
+    const HWND form = ShowForm();
+    MoveWindow(form, 100, 100, 460, 79, TRUE);
+    SetFocus(GetDlgItem(form, 125));
+    CheckDlgButton(form, 130, 1);
+    SendDlgItemMessage(form, 207, BM_SETSTATE, 1, 0);
+    harness::RunUntilIdle(form);
+    ExpectGolden("form_button_focus", Render(form));
+    // Without the keyboard the caption turns white and the focus marks go.
+    ExpectGolden("form_inactive", Render(form, {false, true, render::FramePart::NOWHERE}));
+}
+
+TEST_F(RenderTest, LongTextScrollsSoTheCaretShows) {
+    const HWND form = ShowForm();
+    MoveWindow(form, 100, 100, 300, 79, TRUE);
+    MoveWindow(GetDlgItem(form, 102), 2, 2, 288, 26, FALSE);
+    SetFocus(GetDlgItem(form, 102));
+    SetDlgItemText(form, 102, "copy c:\\windows\\system\\drivers\\long-name.drv d:\\backup\\end");
+    harness::RunUntilIdle(form);
+    ExpectGolden("form_scrolled", Render(form));
+}
+
+TEST_F(RenderTest, MinimisedWindowShowsItsIcon) {
+    const HWND form = ShowForm();
+    CloseWindow(form);
+    harness::RunUntilIdle(form);
+    ExpectGolden("form_iconic", Render(form));
+}
+
+TEST_F(RenderTest, PickerWithListsScrollBarsAndSelection) {
+    const HWND picker = CreateDialog(1, "Picker", 0, PlainProc);
+    ASSERT_NE(picker, 0);
+    SetDlgItemText(picker, 130, "c:\\windows\\system");
+    for (const char* name : {"[..]", "[drivers]", "[fonts]", "[inf]", "[spool]", "[temp]", "[color]"}) {
+        SendDlgItemMessage(picker, 131, LB_ADDSTRING, 0, MakeFarPointer(name));
+    }
+    for (const char* name : {"[-a-]", "[-c-]", "[-d-]", "[-e-]"}) {
+        SendDlgItemMessage(picker, 132, LB_ADDSTRING, 0, MakeFarPointer(name));
+    }
+    SendDlgItemMessage(picker, 131, LB_SETCURSEL, 2, 0);
+    SendDlgItemMessage(picker, 132, LB_SETCURSEL, 1, 0);
+    ShowWindow(picker, SW_SHOWNORMAL);
+    SetFocus(GetDlgItem(picker, 132));
+    harness::RunUntilIdle(picker);
+    ExpectGolden("picker", Render(picker));
+}
+
+TEST_F(RenderTest, WindowWithItsOwnScrollBar) {
+    const HWND scroller = CreateDialog(1, "Scroller", 0, ScrollerProc);
+    ASSERT_NE(scroller, 0);
+    ShowWindow(scroller, SW_SHOWNORMAL);
+    harness::RunUntilIdle(scroller);
+    ExpectGolden("scroller", Render(scroller));
+}
+
+TEST_F(RenderTest, MessageBoxesWithTheirIcons) {
+    struct Case {
+        const char* name;
+        const char* text;
+        UINT style;
+    };
+    static const Case cases[] = {
+        {"box_question", "Store the command line in memory 3?", MB_YESNO | MB_ICONQUESTION},
+        {"box_exclamation", "cd \\none\r\n Continue with next Command?", MB_YESNO | MB_ICONEXCLAMATION},
+        {"box_stop", "Error: Invalid Directory", MB_OK | MB_ICONSTOP},
+        {"box_information", "             Other tasks are still active.\nQuit other applications first.",
+         MB_OKCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON2},
+    };
+    const HWND form = ShowForm();
+    for (const Case& c : cases) {
+        headless::Then([&] {
+            ExpectGolden(c.name, Render(GetActiveWindow()));
+            headless::Key(VK_RETURN);
+        });
+        MessageBox(form, c.text, "Vinto", c.style);
+    }
+}
+
+TEST_F(RenderTest, HitTestFindsTheFrameParts) {
+    const HWND form = ShowForm();
+    MoveWindow(form, 100, 100, 460, 79, TRUE);
+    struct Case {
+        int x, y;
+        render::FramePart part;
+    };
+    static const Case cases[] = {
+        {10, 10, render::FramePart::SYSTEM_MENU},   {200, 10, render::FramePart::CAPTION},
+        {450, 10, render::FramePart::MINIMIZE_BOX}, {200, 40, render::FramePart::CLIENT},
+        {1, 1, render::FramePart::TOP_LEFT},        {458, 77, render::FramePart::BOTTOM_RIGHT},
+        {200, 1, render::FramePart::TOP},           {200, 77, render::FramePart::BOTTOM},
+        {1, 40, render::FramePart::LEFT},           {458, 40, render::FramePart::RIGHT},
+        {460, 40, render::FramePart::NOWHERE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<int>(render::HitTest(form, c.x, c.y)), static_cast<int>(c.part)) << c.x << "," << c.y;
+    }
+}
+
+}  // namespace
