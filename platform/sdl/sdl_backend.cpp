@@ -1,0 +1,695 @@
+// The SDL backend: windows on the desktop, input from it, the clock, the beep and the
+// clipboard. Everything runs on the program's one thread; between messages the program
+// sleeps in SDL_WaitEventTimeout until input comes or a timer is due, so that an idle
+// Vinto costs nothing.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "platform/core.h"
+#include "platform/doswindow.h"
+#include "platform/render/codepage.h"
+#include "platform/render/font.h"
+#include "platform/render/icons.h"
+#include "platform/render/renderer.h"
+#include "platform/resource.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/speaker.h"
+#include "platform/spawn.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr uint32_t BLINK_MS = 500;        // the caret's half period: two wake-ups a second
+constexpr uint32_t SETTLE_MS = 200;       // a size from the window manager is passed on once it rests
+constexpr UINT SESSION_TASKS = 2;
+constexpr int MAX_SCALE = 4;
+constexpr float BASE_DPI = 96.0f;
+
+using Clock = std::chrono::steady_clock;
+using render::FramePart;
+
+// One of the program's top-level windows on the desktop.
+struct HostWindow {
+    HWND handle = 0;
+    SDL_Window* window = nullptr;
+    platform::TopLevelState state;
+    RECT shown = {0, 0, 0, 0};  // the rectangle the desktop has, in the program's pixels
+    std::string title;          // as last given to the desktop
+    bool minimized = false;
+    bool focused = false;
+    bool dirty = true;
+    bool raised = false;        // raised since it last became active
+    bool moveWaiting = false;   // a rectangle from the window manager, held until it rests
+    RECT movedTo = {0, 0, 0, 0};
+    uint32_t moveDue = 0;
+    FramePart pressed = FramePart::NOWHERE;  // a caption box held down by the mouse
+    FramePart holding = FramePart::NOWHERE;  // which box the mouse went down on
+    int scale = 1;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Due(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+
+uint32_t Until(uint32_t due, uint32_t now) { return Due(due, now) ? 0 : due - now; }
+
+// Trailing blanks pad the program's captions; the desktop has no use for them.
+std::string DesktopTitle(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : render::AnsiToUtf8(text.substr(0, end + 1));
+}
+
+class SdlBackend : public platform::Backend {
+public:
+    bool Start(std::string* error);
+
+    uint32_t Ticks() override {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+    }
+
+    void LocalTime(DOSDATE* date, DOSTIME* time) override {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        tm local;
+        localtime_r(&now.tv_sec, &local);
+        if (date) {
+            date->year = static_cast<WORD>(local.tm_year + 1900);
+            date->month = static_cast<BYTE>(local.tm_mon + 1);
+            date->day = static_cast<BYTE>(local.tm_mday);
+            date->dayOfWeek = static_cast<BYTE>(local.tm_wday);
+        }
+        if (time) {
+            time->hour = static_cast<BYTE>(local.tm_hour);
+            time->minute = static_cast<BYTE>(local.tm_min);
+            time->second = static_cast<BYTE>(local.tm_sec);
+            time->hundredths = static_cast<BYTE>(now.tv_nsec / 10000000);
+        }
+    }
+
+    void Pause(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    platform::WaitResult WaitInput(uint32_t timeoutMs, platform::InputEvent* event) override;
+    void SyncTopLevel(const platform::TopLevelState& state) override;
+    void DestroyTopLevel(HWND window) override;
+
+    void Invalidate(HWND window) override {
+        auto found = windows_.find(window);
+        if (found != windows_.end()) found->second.dirty = true;
+        RestartBlink();
+    }
+
+    void Beep() override {
+        SDL_Window* any = nullptr;
+        for (auto& entry : windows_) {
+            if (entry.second.window) any = entry.second.window;
+        }
+        speaker_.Beep(Ticks(), any);
+    }
+
+    UINT StartProgram(const platform::ProgramStart& request) override { return platform::SpawnDetached(request); }
+    UINT StartDosWindow(const platform::DosWindowStart& request) override { return platform::OpenDosWindow(request); }
+    UINT CountTasks() override { return SESSION_TASKS; }
+
+    std::string ClipboardText() override {
+        char* text = SDL_GetClipboardText();
+        if (!text) return "";
+        std::string ansi = render::Utf8ToAnsi(text);
+        SDL_free(text);
+        return ansi;
+    }
+
+    void SetClipboardText(const std::string& text) override {
+        SDL_SetClipboardText(render::AnsiToUtf8(text).c_str());
+    }
+
+    void ScreenSize(INT* width, INT* height) override {
+        *width = screenWidth_;
+        *height = screenHeight_;
+    }
+
+private:
+    static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
+
+    HostWindow* HostOf(Uint32 windowId);
+    void Create(HostWindow& host);
+    void Present(HostWindow& host);
+    void PresentDirty();
+    void Translate(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_WindowEvent& event);
+    void TranslateKey(const SDL_KeyboardEvent& event);
+    void TranslateText(const char* utf8);
+    void TranslateMouse(const SDL_Event& event);
+    void Push(const platform::InputEvent& event) { pending_.push_back(event); }
+    void PushDrop(Uint32 windowId);
+    POINT ScreenPoint(const HostWindow& host, int x, int y) const;
+    void RestartBlink();
+    // Milliseconds until the caret, a resting size or the speaker needs the loop again.
+    uint32_t Chores(uint32_t now);
+
+    Clock::time_point start_ = Clock::now();
+    std::map<HWND, HostWindow> windows_;
+    std::deque<platform::InputEvent> pending_;
+    int scale_ = 1;
+    INT screenWidth_ = platform::SCREEN_WIDTH;
+    INT screenHeight_ = platform::SCREEN_HEIGHT;
+    bool caretOn_ = true;
+    uint32_t blinkDue_ = 0;
+    HWND blinking_ = 0;  // the window whose caret blinks, 0 when none
+    Speaker speaker_;
+    std::vector<std::string> dropped_;  // files of a drop in progress
+    bool dropping_ = false;
+    render::Canvas canvas_;
+};
+
+bool SdlBackend::Start(std::string* error) {
+    // The software path: no OpenGL, so no GPU emulation threads and a small, quick start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // SIGTERM and SIGINT end the program as they end any other; no quit event is made.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click on an inactive window activates it and also does what it clicked.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    if (!render::OpenSystemFont(error)) {
+        SDL_Quit();
+        return false;
+    }
+    float dpi = 0;
+    if (const char* forced = std::getenv("VINTO_SCALE")) {
+        scale_ = std::clamp(std::atoi(forced), 1, MAX_SCALE);
+    } else if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+        scale_ = std::clamp(static_cast<int>(dpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0) {
+        screenWidth_ = static_cast<INT>(std::min(0x7FFF, (usable.x + usable.w) / scale_));
+        screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.h) / scale_));
+    }
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    return true;
+}
+
+HostWindow* SdlBackend::HostOf(Uint32 windowId) {
+    for (auto& entry : windows_) {
+        if (entry.second.window && SDL_GetWindowID(entry.second.window) == windowId) return &entry.second;
+    }
+    return nullptr;
+}
+
+SDL_HitTestResult SdlBackend::HitTestCallback(SDL_Window*, const SDL_Point* area, void* data) {
+    auto* host = static_cast<HostWindow*>(data);
+    // A window that takes no input (its modal box is up) is not moved or sized either.
+    if (!IsWindowEnabled(host->handle)) return SDL_HITTEST_NORMAL;
+    switch (render::HitTest(host->handle, area->x / host->scale, area->y / host->scale)) {
+    case FramePart::CAPTION: return SDL_HITTEST_DRAGGABLE;
+    case FramePart::LEFT: return SDL_HITTEST_RESIZE_LEFT;
+    case FramePart::RIGHT: return SDL_HITTEST_RESIZE_RIGHT;
+    case FramePart::TOP: return SDL_HITTEST_RESIZE_TOP;
+    case FramePart::BOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+    case FramePart::TOP_LEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+    case FramePart::TOP_RIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case FramePart::BOTTOM_LEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case FramePart::BOTTOM_RIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default: return SDL_HITTEST_NORMAL;
+    }
+}
+
+void SdlBackend::Create(HostWindow& host) {
+    const RECT& rect = host.state.rect;
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (host.state.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    host.title = DesktopTitle(host.state.title);
+    host.window = SDL_CreateWindow(host.title.c_str(), rect.left * scale_, rect.top * scale_,
+                                   std::max(1, rect.right - rect.left) * scale_,
+                                   std::max(1, rect.bottom - rect.top) * scale_, flags);
+    if (!host.window) {
+        std::fprintf(stderr, "vinto: cannot open a window: %s\n", SDL_GetError());
+        return;
+    }
+    host.shown = rect;
+    host.scale = scale_;
+    SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
+    // The desktop shows the program's first icon for its windows.
+    const platform::ResourceTable* table = platform::Resources();
+    if (table && table->iconCount > 0) {
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, platform::ICON_SIZE, platform::ICON_SIZE, 32,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+            auto* pixels = static_cast<Uint32*>(icon->pixels);
+            for (int y = 0; y < platform::ICON_SIZE; ++y) {
+                const char* row = table->icons[0]->rows[y];
+                for (int x = 0; x < platform::ICON_SIZE; ++x) {
+                    render::Color color = 0;
+                    const bool opaque = row && row[x] && render::IconColor(row[x], &color);
+                    pixels[y * icon->pitch / 4 + x] = opaque ? 0xFF000000u | color : 0;
+                }
+            }
+            SDL_SetWindowIcon(host.window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    if (platform::Window* window = platform::Find(host.handle)) {
+        auto owner = windows_.find(window->owner);
+        if (owner != windows_.end() && owner->second.window) SDL_SetWindowModalFor(host.window, owner->second.window);
+    }
+}
+
+void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
+    HostWindow& host = windows_[state.window];
+    const bool wasActive = host.state.active;
+    host.handle = state.window;
+    host.state = state;
+    host.dirty = true;
+    if (!host.window) {
+        if (!state.visible) return;
+        Create(host);
+        if (!host.window) return;
+    }
+    const std::string title = DesktopTitle(state.title);
+    // A blank caption (the program blanks it while minimised) keeps the last one on the desktop.
+    if (!title.empty() && title != host.title) {
+        host.title = title;
+        SDL_SetWindowTitle(host.window, title.c_str());
+    }
+    if (!state.iconic && !SameRect(state.rect, host.shown)) {
+        const RECT& r = state.rect;
+        if (r.left != host.shown.left || r.top != host.shown.top) SDL_SetWindowPosition(host.window, r.left * scale_, r.top * scale_);
+        if (r.right - r.left != host.shown.right - host.shown.left || r.bottom - r.top != host.shown.bottom - host.shown.top) {
+            SDL_SetWindowSize(host.window, std::max(1, r.right - r.left) * scale_, std::max(1, r.bottom - r.top) * scale_);
+        }
+        host.shown = r;
+        host.moveWaiting = false;
+    }
+    SDL_SetWindowAlwaysOnTop(host.window, state.topmost ? SDL_TRUE : SDL_FALSE);
+    const Uint32 flags = SDL_GetWindowFlags(host.window);
+    if (!state.visible) {
+        if (flags & SDL_WINDOW_SHOWN) SDL_HideWindow(host.window);
+        return;
+    }
+    if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(host.window);
+    if (state.iconic && !host.minimized) {
+        host.minimized = true;
+        SDL_MinimizeWindow(host.window);
+    } else if (!state.iconic && host.minimized) {
+        host.minimized = false;
+        SDL_RestoreWindow(host.window);
+    }
+    if (state.active && !wasActive) SDL_RaiseWindow(host.window);
+}
+
+void SdlBackend::DestroyTopLevel(HWND window) {
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    if (found->second.window) SDL_DestroyWindow(found->second.window);
+    if (blinking_ == window) blinking_ = 0;
+    windows_.erase(found);
+}
+
+void SdlBackend::Present(HostWindow& host) {
+    host.dirty = false;
+    if (!host.window || !host.state.visible || host.minimized) return;
+    render::RenderOptions options;
+    options.hostFocused = host.focused;
+    options.caretOn = caretOn_;
+    options.pressed = host.pressed;
+    if (!render::RenderTopLevel(host.handle, options, &canvas_)) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (!surface) return;
+    SDL_LockSurface(surface);
+    const int width = std::min(surface->w, canvas_.Width() * scale_);
+    const int height = std::min(surface->h, canvas_.Height() * scale_);
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                        surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+            render::Color color = 0;
+            if (x < width && y < height) color = canvas_.At(x / scale_, y / scale_);
+            if (surface->format->BytesPerPixel != 4) continue;
+            row[x] = direct ? color
+                            : SDL_MapRGB(surface->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                                         static_cast<Uint8>(color));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(host.window);
+}
+
+void SdlBackend::PresentDirty() {
+    for (auto& entry : windows_) {
+        if (entry.second.dirty) Present(entry.second);
+    }
+}
+
+void SdlBackend::RestartBlink() {
+    caretOn_ = true;
+    blinkDue_ = Ticks() + BLINK_MS;
+    if (blinking_) {
+        auto found = windows_.find(blinking_);
+        if (found != windows_.end()) found->second.dirty = true;
+    }
+}
+
+uint32_t SdlBackend::Chores(uint32_t now) {
+    uint32_t wait = speaker_.Tick(now);
+    // The caret blinks only in an edit box of a window that has the desktop's keyboard.
+    HWND blinking = 0;
+    if (platform::Window* focus = platform::Find(GetFocus())) {
+        auto found = windows_.find(platform::TopLevelOf(focus->handle));
+        if (focus->className == "EDIT" && found != windows_.end() && found->second.focused && !found->second.minimized) {
+            blinking = found->first;
+        }
+    }
+    if (blinking != blinking_) {
+        blinking_ = blinking;
+        caretOn_ = true;
+        blinkDue_ = now + BLINK_MS;
+    }
+    if (blinking_) {
+        if (Due(blinkDue_, now)) {
+            caretOn_ = !caretOn_;
+            blinkDue_ = now + BLINK_MS;
+            windows_[blinking_].dirty = true;
+        }
+        wait = std::min(wait, Until(blinkDue_, now));
+    }
+    for (auto& entry : windows_) {
+        HostWindow& host = entry.second;
+        if (!host.moveWaiting) continue;
+        if (Due(host.moveDue, now)) {
+            host.moveWaiting = false;
+            platform::InputEvent moved;
+            moved.kind = platform::InputEvent::MOVED;
+            moved.window = host.handle;
+            moved.rect = host.movedTo;
+            Push(moved);
+        } else {
+            wait = std::min(wait, Until(host.moveDue, now));
+        }
+    }
+    return wait;
+}
+
+platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEvent* event) {
+    const uint32_t begin = Ticks();
+    for (;;) {
+        SDL_Event sdlEvent;
+        while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+        const uint32_t now = Ticks();
+        const uint32_t chores = Chores(now);
+        if (!pending_.empty()) {
+            *event = pending_.front();
+            pending_.pop_front();
+            return platform::WaitResult::EVENT;
+        }
+        if (timeoutMs == 0) return platform::WaitResult::TIMEOUT;
+        const uint32_t left = timeoutMs == platform::WAIT_FOREVER ? platform::WAIT_FOREVER
+                                                                  : Until(begin + timeoutMs, now);
+        if (left == 0) return platform::WaitResult::TIMEOUT;
+        // About to sleep: everything the program drew goes to the screen first.
+        PresentDirty();
+        const uint32_t sleep = std::min(left, chores);
+        const int got = sleep == platform::WAIT_FOREVER || sleep == UINT32_MAX
+                            ? SDL_WaitEvent(&sdlEvent)
+                            : SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(std::min<uint32_t>(sleep, 0x7FFFFFFF)));
+        if (got) Translate(sdlEvent);
+    }
+}
+
+POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {
+    return {static_cast<INT>(host.shown.left + x / scale_), static_cast<INT>(host.shown.top + y / scale_)};
+}
+
+void SdlBackend::Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        TranslateText(event.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        TranslateMouse(event);
+        break;
+    case SDL_DROPBEGIN:
+        dropped_.clear();
+        dropping_ = true;
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            dropped_.push_back(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        if (!dropping_) PushDrop(event.drop.windowID);
+        break;
+    case SDL_DROPCOMPLETE:
+        dropping_ = false;
+        PushDrop(event.drop.windowID);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::PushDrop(Uint32 windowId) {
+    if (dropped_.empty()) return;
+    HostWindow* host = HostOf(windowId);
+    platform::InputEvent drop;
+    drop.kind = platform::InputEvent::DROP_FILES;
+    drop.window = host ? host->handle : 0;
+    drop.files = dropped_;
+    dropped_.clear();
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (host) drop.point = ScreenPoint(*host, x, y);
+    Push(drop);
+}
+
+void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
+    HostWindow* host = HostOf(event.windowID);
+    if (!host) return;
+    platform::InputEvent out;
+    out.window = host->handle;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        out.kind = platform::InputEvent::CLOSE;
+        Push(out);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        if (host->minimized) break;
+        RECT rect = host->moveWaiting ? host->movedTo : host->shown;
+        if (event.event == SDL_WINDOWEVENT_MOVED) {
+            const INT width = static_cast<INT>(rect.right - rect.left);
+            const INT height = static_cast<INT>(rect.bottom - rect.top);
+            rect.left = static_cast<INT>(event.data1 / scale_);
+            rect.top = static_cast<INT>(event.data2 / scale_);
+            rect.right = static_cast<INT>(rect.left + width);
+            rect.bottom = static_cast<INT>(rect.top + height);
+        } else {
+            rect.right = static_cast<INT>(rect.left + event.data1 / scale_);
+            rect.bottom = static_cast<INT>(rect.top + event.data2 / scale_);
+            host->dirty = true;
+        }
+        if (SameRect(rect, host->shown)) {
+            host->moveWaiting = false;
+            break;
+        }
+        host->movedTo = rect;
+        host->moveWaiting = true;
+        host->moveDue = Ticks() + SETTLE_MS;
+        break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        host->minimized = true;
+        if (!host->state.iconic) {
+            out.kind = platform::InputEvent::MINIMIZE;
+            Push(out);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        host->minimized = false;
+        host->dirty = true;
+        if (host->state.iconic) {
+            out.kind = platform::InputEvent::RESTORE;
+            Push(out);
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        host->focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        host->dirty = true;
+        RestartBlink();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+        host->dirty = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::TranslateKey(const SDL_KeyboardEvent& event) {
+    const WORD vk = VirtualKey(event.keysym);
+    if (vk == 0) return;
+    platform::InputEvent key;
+    key.kind = event.type == SDL_KEYDOWN ? platform::InputEvent::KEY_DOWN : platform::InputEvent::KEY_UP;
+    key.vk = vk;
+    key.modifiers = Modifiers(event.keysym);
+    key.repeat = event.repeat != 0;
+    if (event.type == SDL_KEYUP) {
+        Push(key);
+        return;
+    }
+    RestartBlink();
+    key.ch = KeyCharacter(event.keysym, vk);
+    // The text a key types comes as the very next event; it belongs with the key.
+    SDL_Event next;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        const bool command = (event.keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+        const std::string ansi = render::Utf8ToAnsi(next.text.text);
+        if (!command && ansi.size() == 1) {
+            key.ch = static_cast<uint8_t>(ansi[0]);
+            // Right Alt that types a character is the AltGr key, not Alt.
+            if (event.keysym.mod & KMOD_RALT) key.modifiers &= static_cast<uint8_t>(~platform::MOD_ALT);
+        } else if (!command) {
+            Push(key);
+            TranslateText(next.text.text);
+            return;
+        }
+    }
+    Push(key);
+}
+
+void SdlBackend::TranslateText(const char* utf8) {
+    RestartBlink();
+    for (char c : render::Utf8ToAnsi(utf8)) {
+        platform::InputEvent typed;
+        typed.kind = platform::InputEvent::CHAR;
+        typed.ch = static_cast<uint8_t>(c);
+        Push(typed);
+    }
+}
+
+void SdlBackend::TranslateMouse(const SDL_Event& event) {
+    const Uint32 windowId = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+    HostWindow* host = HostOf(windowId);
+    if (!host) return;
+    if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
+    const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+    const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+    const FramePart part = render::HitTest(host->handle, x / scale_, y / scale_);
+    platform::InputEvent mouse;
+    mouse.window = host->handle;
+    mouse.point = ScreenPoint(*host, x, y);
+    // The caption's boxes are the backend's own: the program only hears what they do.
+    if (host->holding != FramePart::NOWHERE) {
+        const FramePart pressed = part == host->holding ? part : FramePart::NOWHERE;
+        if (pressed != host->pressed) {
+            host->pressed = pressed;
+            host->dirty = true;
+        }
+        if (event.type == SDL_MOUSEBUTTONUP) {
+            if (pressed == FramePart::MINIMIZE_BOX) {
+                mouse.kind = platform::InputEvent::MINIMIZE;
+                Push(mouse);
+            }
+            host->holding = host->pressed = FramePart::NOWHERE;
+            host->dirty = true;
+        }
+        return;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN && IsWindowEnabled(host->handle)) {
+        if (part == FramePart::SYSTEM_MENU && event.button.clicks >= 2) {
+            mouse.kind = platform::InputEvent::CLOSE;
+            Push(mouse);
+            return;
+        }
+        if (part == FramePart::MINIMIZE_BOX || part == FramePart::MAXIMIZE_BOX) {
+            host->holding = host->pressed = part;
+            host->dirty = true;
+            return;
+        }
+    }
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        mouse.kind = event.button.clicks % 2 == 0 ? platform::InputEvent::MOUSE_DBLCLK : platform::InputEvent::MOUSE_DOWN;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouse.kind = platform::InputEvent::MOUSE_UP;
+        break;
+    default:
+        // Moves matter only while the button drags something.
+        if (!(event.motion.state & SDL_BUTTON_LMASK)) return;
+        mouse.kind = platform::InputEvent::MOUSE_MOVE;
+        break;
+    }
+    Push(mouse);
+}
+
+}  // namespace
+
+platform::Backend* StartBackend(std::string* error) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!driver || !*driver) && (!x11 || !*x11) && (!wayland || !*wayland)) {
+        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+    static std::unique_ptr<SdlBackend> backend;
+    backend = std::make_unique<SdlBackend>();
+    if (!backend->Start(error)) {
+        backend.reset();
+        return nullptr;
+    }
+    // Hand the display and the desktop's message bus back in order when the program ends.
+    std::atexit([] {
+        render::CloseSystemFont();
+        TTF_Quit();
+        SDL_Quit();
+    });
+    return backend.get();
+}
+
+}  // namespace sdl
+
+platform::Backend* platform::CreateBackend() {
+    std::string error;
+    platform::Backend* backend = sdl::StartBackend(&error);
+    if (!backend) {
+        std::fprintf(stderr, "vinto: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return backend;
+}

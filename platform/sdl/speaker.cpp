@@ -1,0 +1,100 @@
+// A short tone: a square wave with soft edges, queued on a sound device opened for it.
+#include "platform/sdl/speaker.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#ifdef VINTO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace sdl {
+
+namespace {
+
+constexpr int TONE_HZ = 880;
+constexpr int TONE_MS = 120;
+constexpr int FADE_SAMPLES = 64;
+constexpr int16_t LOUDNESS = 6000;
+constexpr uint32_t LINGER_MS = 100;  // after the tone, before the device closes
+
+}  // namespace
+
+bool Speaker::Open() {
+    if (device_) return true;
+    if (broken_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        broken_ = true;
+        return false;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        broken_ = true;
+        return false;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Speaker::Beep(uint32_t now, SDL_Window* window) {
+    if (!Open()) {
+        Bell(window);
+        return;
+    }
+    const int samples = rate_ * TONE_MS / 1000;
+    const int period = rate_ / TONE_HZ;
+    std::vector<int16_t> tone(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const int edge = std::min(std::min(i, samples - 1 - i), FADE_SAMPLES);
+        const int level = LOUDNESS * edge / FADE_SAMPLES;
+        tone[static_cast<size_t>(i)] = static_cast<int16_t>((i % period) < period / 2 ? level : -level);
+    }
+    SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+    const uint32_t start = static_cast<int32_t>(silentAt_ - now) > 0 ? silentAt_ : now;
+    silentAt_ = start + TONE_MS;
+}
+
+uint32_t Speaker::Tick(uint32_t now) {
+    if (!device_) return UINT32_MAX;
+    const uint32_t closeAt = silentAt_ + LINGER_MS;
+    if (static_cast<int32_t>(now - closeAt) < 0) return closeAt - now;
+    if (SDL_GetQueuedAudioSize(device_) > 0) return LINGER_MS;
+    Close();
+    return UINT32_MAX;
+}
+
+void Speaker::Close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Speaker::Bell(SDL_Window* window) {
+#ifdef VINTO_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XBell(info.info.x11.display, 0);
+        XFlush(info.info.x11.display);
+        return;
+    }
+#else
+    (void)window;
+#endif
+    std::fputc('\a', stderr);
+}
+
+}  // namespace sdl
