@@ -5,7 +5,31 @@
 
 #include "platform/win16.h"
 
-// Runs the dialog modally; 1 after OK, 0 after Cancel or when it cannot be shown.
+// The dialog's controls
+#define IDC_SELDIR_PATH 130    // the drive and directory reached
+#define IDC_SELDIR_DIRS 131    // subdirectories of the current directory
+#define IDC_SELDIR_DRIVES 132  // the drives
+
+#define DIR_LIST_SPEC_SIZE 128
+
+// What the two lists show: subdirectories only (the parent included), and the drives.
+#define SELDIR_DIR_TYPES (DDL_EXCLUSIVE | DDL_DIRECTORY)
+#define SELDIR_DRIVE_TYPES DDL_DRIVES
+
+// The path and pattern handed to the directory list and the drive list; set afresh at
+// every opening, rewritten by every walk.
+extern char dirListSpec[DIR_LIST_SPEC_SIZE];
+extern char driveListSpec[DIR_LIST_SPEC_SIZE];
+
+// Runs the dialog modally, owned by `owner`. Returns 1 after OK, with currentDir holding the
+// place reached; 0 after Cancel, Esc or closing, with the starting drive and its starting
+// directory current again; 0 without a message when the dialog cannot be shown.
 INT ShowSelectDirectory(HWND owner);
+
+BOOL CALLBACK FNSELDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes the drive and directory of currentDir current again. Failures are left alone: a
+// drive or directory gone since the dialog opened keeps whatever DOS has.
+void RestoreDirectory(HWND hDlg);
 
 #endif

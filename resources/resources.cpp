@@ -5,6 +5,7 @@ namespace {
 
 const platform::DialogTemplate* const dialogs[] = {
     &mainDialogTemplate,
+    &selDirDialogTemplate,
     &helpDialogTemplate,
     &alarmDialogTemplate,
 };

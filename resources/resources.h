@@ -6,6 +6,7 @@
 
 extern const platform::ResourceTable programResources;
 extern const platform::DialogTemplate mainDialogTemplate;
+extern const platform::DialogTemplate selDirDialogTemplate;
 extern const platform::DialogTemplate helpDialogTemplate;
 extern const platform::DialogTemplate alarmDialogTemplate;
 extern const platform::IconResource vintoIcon;
