@@ -39,6 +39,34 @@ bool BadDrive(const std::string& filespec) {
     return !dos::IsDriveMapped(drive);
 }
 
+// False, after telling the user, when the filespec names a drive that stands for nothing.
+bool DriveKnown(Session& session, const std::string& filespec) {
+    if (!BadDrive(filespec)) return true;
+    WriteLine(session, "Invalid drive specification");
+    return false;
+}
+
+// Reads a command's switches, each through takeSwitch (false for one it does not know), and
+// at most one filespec. False, after telling the user, on an unknown switch or a second name.
+template <typename TakeSwitch>
+bool SwitchesAndOneName(Session& session, const std::string& args, TakeSwitch takeSwitch, std::string* filespec) {
+    for (const std::string& word : SplitArguments(args)) {
+        if (IsSwitch(word)) {
+            if (!takeSwitch(word)) {
+                WriteLine(session, "Invalid switch - " + word);
+                return false;
+            }
+            continue;
+        }
+        if (!filespec->empty()) {
+            WriteLine(session, "Too many parameters - " + word);
+            return false;
+        }
+        *filespec = word;
+    }
+    return true;
+}
+
 // "sub\*.txt" -> "sub\" and "*.txt"; "d:x" -> "d:" and "x"; "x" -> "" and "x".
 void SplitFilespec(const std::string& filespec, std::string* dirPart, std::string* namePart) {
     size_t cut = filespec.find_last_of('\\');
@@ -314,24 +342,9 @@ DiskInfo QueryHostDisk(const std::string& hostDir) {
 void CommandDir(Session& session, const std::string& args) {
     DirOptions options;
     std::string filespec;
-    for (const std::string& word : SplitArguments(args)) {
-        if (IsSwitch(word)) {
-            if (!ParseDirSwitch(word, &options)) {
-                WriteLine(session, "Invalid switch - " + word);
-                return;
-            }
-            continue;
-        }
-        if (!filespec.empty()) {
-            WriteLine(session, "Too many parameters - " + word);
-            return;
-        }
-        filespec = word;
-    }
-    if (BadDrive(filespec)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    auto takeSwitch = [&options](const std::string& word) { return ParseDirSwitch(word, &options); };
+    if (!SwitchesAndOneName(session, args, takeSwitch, &filespec)) return;
+    if (!DriveKnown(session, filespec)) return;
 
     // A directory lists its contents; a name without extension lists every extension of it.
     dos::Resolved dir;
@@ -484,6 +497,12 @@ void CopiedLine(Session& session, int count) {
     WriteLine(session, text);
 }
 
+// Says why, then that no file was copied.
+void NothingCopied(Session& session, const char* why) {
+    WriteLine(session, why);
+    CopiedLine(session, 0);
+}
+
 }  // namespace
 
 void CommandCopy(Session& session, const std::string& args) {
@@ -526,28 +545,20 @@ void CommandCopy(Session& session, const std::string& args) {
         return;
     }
     for (const std::string& filespec : sourceNames) {
-        if (BadDrive(filespec)) {
-            WriteLine(session, "Invalid drive specification");
-            return;
-        }
+        if (!DriveKnown(session, filespec)) return;
     }
-    if (BadDrive(destination)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    if (!DriveKnown(session, destination)) return;
 
     std::vector<Source> sources;
     bool wild = false;
     for (const std::string& filespec : sourceNames) {
         if (!ExpandSource(filespec, &sources, &wild)) {
-            WriteLine(session, "File not found");
-            CopiedLine(session, 0);
+            NothingCopied(session, "File not found");
             return;
         }
     }
     if (sources.empty()) {
-        WriteLine(session, "File not found");
-        CopiedLine(session, 0);
+        NothingCopied(session, "File not found");
         return;
     }
 
@@ -560,8 +571,7 @@ void CommandCopy(Session& session, const std::string& args) {
     SplitFilespec(destination, &destDirPart, &destPattern);
     dos::Resolved destDir = intoDirectory ? target : ResolveDirectory(destDirPart);
     if (!destDir.ok || !destDir.exists || !destDir.isDirectory) {
-        WriteLine(session, "Invalid directory");
-        CopiedLine(session, 0);
+        NothingCopied(session, "Invalid directory");
         return;
     }
     bool renaming = !intoDirectory && dos::HasWildcards(destPattern);
@@ -580,18 +590,15 @@ void CommandCopy(Session& session, const std::string& args) {
             if (listNames) WriteLine(session, source.shownName);
         }
         if (target.isDirectory) {
-            WriteLine(session, "File creation error");
-            CopiedLine(session, 0);
+            NothingCopied(session, "File creation error");
             return;
         }
         if (sources.size() == 1 && SameFile(sources.front().hostPath, target.hostPath)) {
-            WriteLine(session, "File cannot be copied onto itself");
-            CopiedLine(session, 0);
+            NothingCopied(session, "File cannot be copied onto itself");
             return;
         }
         if (!WriteTarget(sources, target.hostPath)) {
-            WriteLine(session, "File creation error");
-            CopiedLine(session, 0);
+            NothingCopied(session, "File creation error");
             return;
         }
         CopiedLine(session, 1);
@@ -624,32 +631,31 @@ void CommandCopy(Session& session, const std::string& args) {
 
 // ---- del -------------------------------------------------------------------------------
 
+namespace {
+
+// Asks before one file goes; true when the user said yes.
+bool ConfirmDelete(Session& session, const std::string& dosName) {
+    std::string answer;
+    ReadAnswerLine(session, dosName + ",    Delete (Y/N)?", &answer);
+    return ToLower(Trim(answer)) == "y";
+}
+
+}  // namespace
+
 void CommandDel(Session& session, const std::string& args) {
     bool ask = false;
     std::string filespec;
-    for (const std::string& word : SplitArguments(args)) {
-        if (IsSwitch(word)) {
-            if (ToLower(word) == "/p") ask = true;
-            else {
-                WriteLine(session, "Invalid switch - " + word);
-                return;
-            }
-            continue;
-        }
-        if (!filespec.empty()) {
-            WriteLine(session, "Too many parameters - " + word);
-            return;
-        }
-        filespec = word;
-    }
+    auto takeSwitch = [&ask](const std::string& word) {
+        if (ToLower(word) != "/p") return false;
+        ask = true;
+        return true;
+    };
+    if (!SwitchesAndOneName(session, args, takeSwitch, &filespec)) return;
     if (filespec.empty()) {
         WriteLine(session, "Required parameter missing");
         return;
     }
-    if (BadDrive(filespec)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    if (!DriveKnown(session, filespec)) return;
 
     dos::Resolved dir;
     std::string pattern;
@@ -661,11 +667,7 @@ void CommandDel(Session& session, const std::string& args) {
                 WriteLine(session, "Access denied");
                 return;
             }
-            if (ask) {
-                std::string answer;
-                ReadAnswerLine(session, whole.dosPath + ",    Delete (Y/N)?", &answer);
-                if (ToLower(Trim(answer)) != "y") return;
-            }
+            if (ask && !ConfirmDelete(session, whole.dosPath)) return;
             if (unlink(whole.hostPath.c_str()) != 0) WriteLine(session, "Access denied");
             return;
         }
@@ -699,11 +701,7 @@ void CommandDel(Session& session, const std::string& args) {
     }
     for (const dos::Entry& entry : matches) {
         std::string hostPath = JoinHost(dir.hostPath, entry.name);
-        if (ask) {
-            std::string answer;
-            ReadAnswerLine(session, JoinDos(dir.dosPath, entry.name) + ",    Delete (Y/N)?", &answer);
-            if (ToLower(Trim(answer)) != "y") continue;
-        }
+        if (ask && !ConfirmDelete(session, JoinDos(dir.dosPath, entry.name))) continue;
         if (entry.readOnly || unlink(hostPath.c_str()) != 0) {
             WriteLine(session, "Access denied - " + entry.name);
         }
@@ -793,10 +791,7 @@ void CommandRen(Session& session, const std::string& args) {
         WriteLine(session, "Invalid parameter");
         return;
     }
-    if (BadDrive(oldName)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    if (!DriveKnown(session, oldName)) return;
 
     std::string dirPart;
     std::string pattern;
@@ -837,18 +832,22 @@ std::string OnePath(const std::string& args) {
     return words.empty() ? "" : words[0];
 }
 
+// The path md and rd take; false, after telling the user, when it is missing or its drive
+// stands for nothing.
+bool TakeOnePath(Session& session, const std::string& args, std::string* path) {
+    *path = OnePath(args);
+    if (path->empty()) {
+        WriteLine(session, "Required parameter missing");
+        return false;
+    }
+    return DriveKnown(session, *path);
+}
+
 }  // namespace
 
 void CommandMd(Session& session, const std::string& args) {
-    std::string path = OnePath(args);
-    if (path.empty()) {
-        WriteLine(session, "Required parameter missing");
-        return;
-    }
-    if (BadDrive(path)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    std::string path;
+    if (!TakeOnePath(session, args, &path)) return;
     dos::Resolved resolved = dos::Resolve(path);
     if (!resolved.ok || resolved.exists || dos::HasWildcards(path) ||
         mkdir(resolved.hostPath.c_str(), 0777) != 0) {
@@ -857,15 +856,8 @@ void CommandMd(Session& session, const std::string& args) {
 }
 
 void CommandRd(Session& session, const std::string& args) {
-    std::string path = OnePath(args);
-    if (path.empty()) {
-        WriteLine(session, "Required parameter missing");
-        return;
-    }
-    if (BadDrive(path)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    std::string path;
+    if (!TakeOnePath(session, args, &path)) return;
     static const char FAILED[] = "Invalid path, not directory, or directory not empty";
     dos::Resolved resolved = dos::Resolve(path);
     if (!resolved.ok || !resolved.exists || !resolved.isDirectory || resolved.dosPath.size() <= 3) {
@@ -899,10 +891,7 @@ void CommandCd(Session& session, const std::string& args) {
         WriteLine(session, DisplayPath(std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive)));
         return;
     }
-    if (BadDrive(path)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    if (!DriveKnown(session, path)) return;
     if (dos::ChangeDir(path) != 0) WriteLine(session, "Invalid directory");
 }
 
@@ -919,10 +908,7 @@ void CommandType(Session& session, const std::string& args) {
         }
     }
     std::string name = Trim(args).find('"') == std::string::npos ? Trim(args) : words[0];
-    if (BadDrive(name)) {
-        WriteLine(session, "Invalid drive specification");
-        return;
-    }
+    if (!DriveKnown(session, name)) return;
     if (dos::HasWildcards(name)) {
         WriteLine(session, "Invalid filename or file not found");
         return;
