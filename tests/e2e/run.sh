@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The real program in a real window: on a private Xvfb, compare the window at start with the
+# headless picture of it, type a line that makes a directory and changes into it, move the
+# window, close it with Alt+F4, then check the caption, the directory, the exit code and the
+# rectangle in the settings file.
+# usage: run.sh VINTO GRAB SHOT   (exit 77: skipped)
+set -u
+vinto=$1 grab=$2 shot=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "e2e: skipped: $tool is not installed (bash scripts/deps.sh installs Xvfb and xdotool)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
+xvfb_pid=
+vinto_pid=
+cleanup() {
+    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: pictures and logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    failed=1
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+await() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+display=${VINTO_E2E_DISPLAY:-64}
+while [ -e "/tmp/.X${display}-lock" ] && [ "$display" -lt 200 ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+await 100 xdotool getdisplaygeometry || fail "Xvfb did not start on $DISPLAY"
+
+mkdir -p "$work/drive" "$work/config" "$work/config-headless"
+cd "$work/drive" || fail "no working directory"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# What the window should look like at start, drawn on the headless backend.
+XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" || fail "no headless picture"
+
+XDG_CONFIG_HOME="$work/config" "$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+xdotool mousemove --window "$window" 200 40
+xdotool windowfocus "$window" 2>/dev/null
+
+# The real window shows what the headless backend drew; the caret blinks, so look a few times.
+same() {
+    "$grab" "$window" "$work/real.png" && "$shot" compare "$work/headless.png" "$work/real.png" "$work/diff.png"
+}
+await 50 same || {
+    same
+    fail "the real window differs from the headless picture (headless.png, real.png, diff.png)"
+}
+
+xdotool type --delay 20 "md e2e ; cd e2e"
+xdotool key Return
+caption_ends_in_e2e() { xdotool getwindowname "$window" | grep -q '\\e2e '; }
+await 50 caption_ends_in_e2e || fail "caption is \"$(xdotool getwindowname "$window")\", not in e2e"
+[ -d "$work/drive/e2e" ] || fail "the directory e2e was not made"
+
+# A move by the desktop reaches the program, which keeps it for the settings file.
+xdotool windowmove "$window" 300 200
+moved() { xdotool getwindowgeometry "$window" | grep -q 'Position: 300,200'; }
+await 30 moved || fail "the window did not move"
+sleep 0.5
+
+xdotool key alt+F4
+await 100 eval '! kill -0 "$vinto_pid"' || fail "Alt+F4 did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "exit code $status"
+
+settings=$(find "$work/config" -iname 'vinto.ini' | head -1)
+[ -n "$settings" ] || fail "no settings file was written"
+grep -q 'left=0300| top=0200| right=0760| bottom=0279' "$settings" ||
+    fail "the settings file keeps another rectangle: $(sed -n 12p "$settings")"
+echo "e2e: passed"

@@ -1,0 +1,76 @@
+// The headless side of the end-to-end test. "shot render OUT.png" runs the whole program on
+// the headless backend and draws its main window as it stands after start-up;
+// "shot compare KEPT.png MADE.png DIFF.png" exits 0 when two pictures are the same, else
+// writes the differing pixels in red over a faded copy and exits 1.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core.h"
+#include "platform/headless/headless.h"
+#include "platform/render/font.h"
+#include "platform/render/png.h"
+#include "platform/render/renderer.h"
+#include "platform/resource.h"
+#include "platform/win16.h"
+#include "resources/resources.h"
+
+namespace {
+
+int Render(const char* out) {
+    std::string error;
+    if (!render::OpenSystemFont(&error)) {
+        std::fprintf(stderr, "shot: %s\n", error.c_str());
+        return 1;
+    }
+    headless::Install();
+    platform::RegisterResources(&programResources);
+    bool written = false;
+    headless::Then([&] {
+        render::Canvas canvas;
+        written = render::RenderTopLevel(GetActiveWindow(), {}, &canvas) && render::WritePng(out, canvas);
+        headless::Key(VK_F4, platform::MOD_ALT);
+    });
+    static char noArguments[] = "";
+    WinMain(1, 0, noArguments, SW_SHOWNORMAL);
+    if (!written) std::fprintf(stderr, "shot: cannot draw the main window into %s\n", out);
+    return written ? 0 : 1;
+}
+
+int Compare(const char* keptPath, const char* madePath, const char* diffPath) {
+    render::Canvas kept;
+    render::Canvas made;
+    if (!render::ReadPng(keptPath, &kept) || !render::ReadPng(madePath, &made)) {
+        std::fprintf(stderr, "shot: cannot read %s or %s\n", keptPath, madePath);
+        return 1;
+    }
+    if (kept.Width() != made.Width() || kept.Height() != made.Height()) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", kept.Width(), kept.Height(), made.Width(), made.Height());
+        return 1;
+    }
+    render::Canvas diff;
+    diff.Resize(kept.Width(), kept.Height(), 0xFFFFFF);
+    int differing = 0;
+    for (int y = 0; y < kept.Height(); ++y) {
+        for (int x = 0; x < kept.Width(); ++x) {
+            const render::Color a = kept.At(x, y);
+            const bool same = a == made.At(x, y);
+            differing += same ? 0 : 1;
+            const int light = 192 + (((a >> 16 & 0xFF) + (a >> 8 & 0xFF) + (a & 0xFF)) / 3) / 4;
+            diff.Pixel(x, y, same ? static_cast<render::Color>(light << 16 | light << 8 | light) : 0xFF0000);
+        }
+    }
+    if (differing == 0) return 0;
+    render::WritePng(diffPath, diff);
+    std::printf("%d pixels differ; see %s\n", differing, diffPath);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "render") == 0) return Render(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: shot render OUT.png | shot compare KEPT.png MADE.png DIFF.png\n");
+    return 2;
+}
