@@ -683,7 +683,8 @@ INT SetScrollPos(HWND hWnd, INT nBar, INT nPos, BOOL bRedraw) {
     if (!window || nBar != SB_VERT) return 0;
     const INT previous = window->vscroll.pos;
     window->vscroll.pos = std::clamp<INT>(nPos, window->vscroll.min, std::max(window->vscroll.min, window->vscroll.max));
-    if (bRedraw) Invalidate(hWnd, false);
+    // The bar lies outside the client area: redrawn, without asking the window to paint.
+    if (bRedraw) Redraw(hWnd);
     return previous;
 }
 
@@ -699,7 +700,7 @@ void SetScrollRange(HWND hWnd, INT nBar, INT nMinPos, INT nMaxPos, BOOL bRedraw)
     window->vscroll.min = nMinPos;
     window->vscroll.max = nMaxPos;
     window->vscroll.pos = std::clamp<INT>(window->vscroll.pos, nMinPos, std::max(nMinPos, nMaxPos));
-    if (bRedraw) Invalidate(hWnd, false);
+    if (bRedraw) Redraw(hWnd);
 }
 
 void GetScrollRange(HWND hWnd, INT nBar, INT* lpMinPos, INT* lpMaxPos) {

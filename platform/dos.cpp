@@ -1,19 +1,14 @@
-// The DOS drives: which host directory each letter stands for, where each drive stands, how
-// DOS names find host files, and the DOS services built on that.
+// The DOS drives: which host directory each letter stands for, where each drive stands, and
+// how DOS names find host files.
 #include "platform/dos_layer.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/backend.h"
 #include "platform/win16.h"
 
 namespace dos {
@@ -36,21 +31,7 @@ void EnsureDrives() {
     if (!drivesReady) ResetDrives();
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameFolded(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
-
-bool EndsWithFolded(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && SameFolded(text.substr(text.size() - tail.size()), tail);
-}
 
 bool ValidDrive(int drive) { return drive >= 0 && drive < DRIVE_COUNT; }
 
@@ -181,37 +162,6 @@ Resolved Complete(const Parsed& parsed) {
     return resolved;
 }
 
-// The DOS error for a failed host call.
-int DosError(int error, int notFound) {
-    switch (error) {
-    case ENOENT: return notFound;
-    case ENOTDIR: return DOSERR_PATH_NOT_FOUND;
-    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
-    default: return DOSERR_ACCESS_DENIED;
-    }
-}
-
-bool IsCurrentDirOfAnyDrive(const std::string& hostPath) {
-    for (int d = 0; d < DRIVE_COUNT; ++d) {
-        if (drives[d].root.empty()) continue;
-        if (JoinHost(drives[d].root, drives[d].currentDir) == hostPath) return true;
-        if (drives[d].root == hostPath) return true;
-    }
-    return false;
-}
-
-// Some drive stands inside the host directory (or in it), so it must not move or vanish.
-bool HoldsAnyCurrentDir(const std::string& hostDir) {
-    const std::string prefix = hostDir + "/";
-    for (int d = 0; d < DRIVE_COUNT; ++d) {
-        if (drives[d].root.empty()) continue;
-        const std::string current = JoinHost(drives[d].root, drives[d].currentDir);
-        if (current == hostDir || current.compare(0, prefix.size(), prefix) == 0) return true;
-        if (drives[d].root == hostDir || drives[d].root.compare(0, prefix.size(), prefix) == 0) return true;
-    }
-    return false;
-}
-
 bool MatchPart(const std::string& pattern, const std::string& name) {
     size_t at = 0;
     for (char p : pattern) {
@@ -235,39 +185,6 @@ void SplitAtLastDot(const std::string& text, std::string* base, std::string* ext
     }
     *base = text.substr(0, dot);
     *extension = text.substr(dot + 1);
-}
-
-bool CopyOut(const std::string& text, LPSTR buffer, INT size) {
-    if (!buffer || size <= 0) return false;
-    const size_t room = static_cast<size_t>(size) - 1;
-    const size_t count = std::min(room, text.size());
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return count == text.size();
-}
-
-std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
-
-// The file part of a DOS name: what follows its last backslash, slash or drive colon.
-std::string FilePart(const std::string& name) {
-    const size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
-// The PATH entry of the DOS environment, or empty.
-std::string DosPathVariable() {
-    for (LPCSTR entry = GetDOSEnvironment(); entry && *entry; entry += std::strlen(entry) + 1) {
-        const std::string text = entry;
-        if (text.size() >= 5 && SameFolded(text.substr(0, 5), "path=")) return text.substr(5);
-    }
-    return std::string();
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -379,7 +296,41 @@ int ChangeDir(const std::string& dosPath) {
     return 0;
 }
 
+bool IsCurrentDirOfAnyDrive(const std::string& hostPath) {
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        if (drives[d].root.empty()) continue;
+        if (JoinHost(drives[d].root, drives[d].currentDir) == hostPath) return true;
+        if (drives[d].root == hostPath) return true;
+    }
+    return false;
+}
+
+bool HoldsAnyCurrentDir(const std::string& hostDir) {
+    const std::string prefix = hostDir + "/";
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        if (drives[d].root.empty()) continue;
+        const std::string current = JoinHost(drives[d].root, drives[d].currentDir);
+        if (current == hostDir || current.compare(0, prefix.size(), prefix) == 0) return true;
+        if (drives[d].root == hostDir || drives[d].root.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
 // ---- Names -----------------------------------------------------------------------------
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+bool EndsWithFolded(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && SameFolded(text.substr(text.size() - tail.size()), tail);
+}
 
 Resolved Resolve(const std::string& dosPath) { return Complete(ParseDosPath(dosPath)); }
 
@@ -487,184 +438,3 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
 }
 
 }  // namespace dos
-
-// ---- The DOS services ----------------------------------------------------------------------
-
-namespace {
-
-// The result of a service that names one path, recorded for the call logs.
-INT Recorded(const char* call, LPCSTR path, INT result) {
-    platform::RecordCall(call, dos::Text(path), result);
-    return result;
-}
-
-// A path the service may create or remove: well formed, with its drive mapped.
-INT CheckTarget(const dos::Resolved& resolved) {
-    if (resolved.ok) return 0;
-    return dos::IsDriveMapped(resolved.drive) ? DOSERR_PATH_NOT_FOUND : DOSERR_INVALID_DRIVE;
-}
-
-bool ParentIsDirectory(const std::string& hostPath) {
-    const size_t slash = hostPath.rfind('/');
-    const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
-    struct stat info;
-    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-INT MakeDir(LPCSTR path) {
-    const std::string text = dos::Text(path);
-    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
-    const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
-    if (target.exists) return DOSERR_ACCESS_DENIED;
-    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
-    if (mkdir(target.hostPath.c_str(), 0777) != 0) return dos::DosError(errno, DOSERR_PATH_NOT_FOUND);
-    return 0;
-}
-
-INT RemoveDir(LPCSTR path) {
-    const std::string text = dos::Text(path);
-    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
-    const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
-    if (!target.isDirectory) return DOSERR_PATH_NOT_FOUND;
-    if (dos::IsCurrentDirOfAnyDrive(target.hostPath)) return DOSERR_CURRENT_DIRECTORY;
-    if (rmdir(target.hostPath.c_str()) != 0) return dos::DosError(errno, DOSERR_PATH_NOT_FOUND);
-    return 0;
-}
-
-INT DeleteFile(LPCSTR path) {
-    const std::string text = dos::Text(path);
-    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
-    const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
-    if (!target.exists) return ParentIsDirectory(target.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
-    if (target.isDirectory) return DOSERR_ACCESS_DENIED;
-    if (unlink(target.hostPath.c_str()) != 0) return dos::DosError(errno, DOSERR_FILE_NOT_FOUND);
-    return 0;
-}
-
-// Renames without ever replacing what the new name holds, even if it appears meanwhile.
-bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        *error = errno;
-        return false;
-    }
-    // A file system that cannot promise it: look first, as DOS itself does.
-    struct stat info;
-    if (lstat(to.c_str(), &info) == 0) {
-        *error = EEXIST;
-        return false;
-    }
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
-    *error = errno;
-    return false;
-}
-
-INT RenameFile(LPCSTR oldName, LPCSTR newName) {
-    const std::string oldText = dos::Text(oldName);
-    const std::string newText = dos::Text(newName);
-    if (oldText.empty() || dos::HasWildcards(oldText)) return DOSERR_FILE_NOT_FOUND;
-    if (newText.empty() || dos::HasWildcards(newText)) return DOSERR_ACCESS_DENIED;
-    const dos::Resolved source = dos::Resolve(oldText);
-    if (INT error = CheckTarget(source)) return error;
-    dos::Resolved target = dos::Resolve(newText);
-    if (INT error = CheckTarget(target)) return error;
-    if (!source.exists) return ParentIsDirectory(source.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
-    if (source.drive != target.drive) return DOSERR_NOT_SAME_DEVICE;
-    if (source.isDirectory && dos::HoldsAnyCurrentDir(source.hostPath)) return DOSERR_ACCESS_DENIED;
-    if (target.exists) {
-        // The new name finds the old entry itself only by its case: the user wants the
-        // name spelt the new way.
-        const std::string typed = dos::FilePart(newText);
-        const size_t slash = target.hostPath.rfind('/');
-        if (target.hostPath != source.hostPath || typed.empty() || typed == target.hostPath.substr(slash + 1)) {
-            return DOSERR_ACCESS_DENIED;
-        }
-        target.hostPath = target.hostPath.substr(0, slash + 1) + typed;
-    }
-    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
-    int error = 0;
-    if (!RenameNoReplace(source.hostPath, target.hostPath, &error)) return dos::DosError(error, DOSERR_PATH_NOT_FOUND);
-    return 0;
-}
-
-INT SearchFile(LPCSTR name, LPSTR result, INT size) {
-    const std::string text = dos::Text(name);
-    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
-    const bool exeAlias = dos::EndsWithFolded(text, ".exe");
-    dos::Resolved found;
-    bool any = dos::FindExisting(text, exeAlias, &found);
-    const std::string file = dos::FilePart(text);
-    if (!any && !file.empty()) {
-        std::string list = dos::DosPathVariable() + ";";
-        std::string element;
-        for (char c : list) {
-            if (c != ';') {
-                element += c;
-                continue;
-            }
-            std::string directory = dos::Trim(element);
-            element.clear();
-            if (directory.empty()) continue;
-            // "D:" alone stands for D:'s root, not for its current directory.
-            if (directory.size() == 2 && directory[1] == ':') directory += '\\';
-            if (!dos::IsSeparator(directory.back())) directory += '\\';
-            if (dos::FindExisting(directory + file, exeAlias, &found)) {
-                any = true;
-                break;
-            }
-        }
-    }
-    if (!any) return DOSERR_FILE_NOT_FOUND;
-    if (!dos::CopyOut(found.dosPath, result, size)) return DOSERR_PATH_NOT_FOUND;
-    return 0;
-}
-
-}  // namespace
-
-INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(dos::Text(lpPath)))); }
-
-INT DosMakeDir(LPCSTR lpPath) { return Recorded("DosMakeDir", lpPath, MakeDir(lpPath)); }
-
-INT DosRemoveDir(LPCSTR lpPath) { return Recorded("DosRemoveDir", lpPath, RemoveDir(lpPath)); }
-
-INT DosDeleteFile(LPCSTR lpPath) { return Recorded("DosDeleteFile", lpPath, DeleteFile(lpPath)); }
-
-INT DosRenameFile(LPCSTR lpOldName, LPCSTR lpNewName) {
-    const INT result = RenameFile(lpOldName, lpNewName);
-    platform::RecordCall("DosRenameFile", dos::Text(lpOldName) + " " + dos::Text(lpNewName), result);
-    return result;
-}
-
-INT DosSelectDrive(INT nDrive) {
-    dos::SelectDrive(nDrive);
-    const INT count = static_cast<INT>(dos::DriveLetterCount());
-    platform::RecordCall("DosSelectDrive", std::to_string(nDrive), count);
-    return count;
-}
-
-INT DosGetDrive(void) { return static_cast<INT>(dos::CurrentDrive()); }
-
-INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize) {
-    const int drive = dos::CurrentDrive();
-    if (!dos::IsDriveMapped(drive)) {
-        dos::CopyOut("", lpBuffer, nSize);
-        return DOSERR_INVALID_DRIVE;
-    }
-    const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
-    return dos::CopyOut(path, lpBuffer, nSize) ? 0 : DOSERR_PATH_NOT_FOUND;
-}
-
-INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {
-    return Recorded("DosSearchFile", lpName, SearchFile(lpName, lpResult, nSize));
-}
-
-void DosGetDate(DOSDATE* lpDate) {
-    if (lpDate) platform::CurrentBackend().LocalTime(lpDate, nullptr);
-}
-
-void DosGetTime(DOSTIME* lpTime) {
-    if (lpTime) platform::CurrentBackend().LocalTime(nullptr, lpTime);
-}

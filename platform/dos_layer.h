@@ -34,8 +34,19 @@ bool SelectDrive(int drive);
 // Unlike DosChangeDir it records nothing: for services that move around on the user's
 // behalf (the directory lists).
 int ChangeDir(const std::string& dosPath);
+// True when the host directory is a drive's root or its current directory, which must stay.
+bool IsCurrentDirOfAnyDrive(const std::string& hostPath);
+// True when a drive's root or current directory is the host directory or lies below it, so
+// that it must not move or vanish.
+bool HoldsAnyCurrentDir(const std::string& hostDir);
 
 // ---- Names -------------------------------------------------------------------------
+// A backslash or a slash: either one separates the names of a DOS path.
+bool IsSeparator(char c);
+// Equal, or ending in `tail`, when ASCII letters count the same in either case.
+bool SameFolded(const std::string& a, const std::string& b);
+bool EndsWithFolded(const std::string& text, const std::string& tail);
+
 struct Resolved {
     bool ok = false;          // the path is well formed and its drive is mapped
     int drive = 0;            // 0 = A

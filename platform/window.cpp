@@ -548,6 +548,13 @@ HWND SetFocus(HWND hWnd) {
         if (!window || !IsReallyEnabled(hWnd)) return previous;
         const HWND top = TopLevelOf(hWnd);
         if (top != activeWindow) {
+            // A box or dialog waiting for its answer keeps the keyboard: the control only
+            // becomes the one its window gives the focus to when it is active again.
+            Window* active = Find(activeWindow);
+            if (active && active->modal && ModalDepth() > 0 && Find(top)) {
+                Find(top)->lastFocus = hWnd;
+                return previous;
+            }
             Activate(top);
             if (focusWindow == hWnd) return previous;
         }

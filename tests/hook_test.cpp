@@ -304,8 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                    headless::Type("cd \\nowhere");
                    headless::Key(VK_RETURN);
                },
-               // Nobody owns the box, so the main window repaints after the help and takes
-               // the focus, as every paint of it does: the box is answered with the mouse.
+               // The help belongs to the main window, which takes the activation back when
+               // the help closes; nobody owns the box, so it is answered with the mouse.
                [] { headless::Click(IDOK); }},
         Attention{"QuitQuestion", MODE_CLOSING, 1, [] { headless::Key(VK_F4, platform::MOD_ALT); },
                [] { headless::Key(VK_ESCAPE); }}),

@@ -1,0 +1,239 @@
+// The DOS services programs call: directories made, removed and changed, files deleted,
+// renamed and searched for along PATH, the current drive, directory, date and time. Each
+// service that changes something or looks for a file leaves one entry in the call log.
+#include "platform/win16.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dos_layer.h"
+
+namespace {
+
+// The DOS error for a failed host call.
+int DosError(int error, int notFound) {
+    switch (error) {
+    case ENOENT: return notFound;
+    case ENOTDIR: return DOSERR_PATH_NOT_FOUND;
+    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
+    default: return DOSERR_ACCESS_DENIED;
+    }
+}
+
+bool CopyOut(const std::string& text, LPSTR buffer, INT size) {
+    if (!buffer || size <= 0) return false;
+    const size_t room = static_cast<size_t>(size) - 1;
+    const size_t count = std::min(room, text.size());
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count == text.size();
+}
+
+std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
+
+// The file part of a DOS name: what follows its last backslash, slash or drive colon.
+std::string FilePart(const std::string& name) {
+    const size_t cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// The PATH entry of the DOS environment, or empty.
+std::string DosPathVariable() {
+    for (LPCSTR entry = GetDOSEnvironment(); entry && *entry; entry += std::strlen(entry) + 1) {
+        const std::string text = entry;
+        if (text.size() >= 5 && dos::SameFolded(text.substr(0, 5), "path=")) return text.substr(5);
+    }
+    return std::string();
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The result of a service that names one path, recorded for the call logs.
+INT Recorded(const char* call, LPCSTR path, INT result) {
+    platform::RecordCall(call, Text(path), result);
+    return result;
+}
+
+// A path the service may create or remove: well formed, with its drive mapped.
+INT CheckTarget(const dos::Resolved& resolved) {
+    if (resolved.ok) return 0;
+    return dos::IsDriveMapped(resolved.drive) ? DOSERR_PATH_NOT_FOUND : DOSERR_INVALID_DRIVE;
+}
+
+bool ParentIsDirectory(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+    struct stat info;
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+INT MakeDir(LPCSTR path) {
+    const std::string text = Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (target.exists) return DOSERR_ACCESS_DENIED;
+    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
+    if (mkdir(target.hostPath.c_str(), 0777) != 0) return DosError(errno, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT RemoveDir(LPCSTR path) {
+    const std::string text = Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (!target.isDirectory) return DOSERR_PATH_NOT_FOUND;
+    if (dos::IsCurrentDirOfAnyDrive(target.hostPath)) return DOSERR_CURRENT_DIRECTORY;
+    if (rmdir(target.hostPath.c_str()) != 0) return DosError(errno, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT DeleteFile(LPCSTR path) {
+    const std::string text = Text(path);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
+    const dos::Resolved target = dos::Resolve(text);
+    if (INT error = CheckTarget(target)) return error;
+    if (!target.exists) return ParentIsDirectory(target.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+    if (target.isDirectory) return DOSERR_ACCESS_DENIED;
+    if (unlink(target.hostPath.c_str()) != 0) return DosError(errno, DOSERR_FILE_NOT_FOUND);
+    return 0;
+}
+
+// Renames without ever replacing what the new name holds, even if it appears meanwhile.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        *error = errno;
+        return false;
+    }
+    // A file system that cannot promise it: look first, as DOS itself does.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        *error = EEXIST;
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    *error = errno;
+    return false;
+}
+
+INT RenameFile(LPCSTR oldName, LPCSTR newName) {
+    const std::string oldText = Text(oldName);
+    const std::string newText = Text(newName);
+    if (oldText.empty() || dos::HasWildcards(oldText)) return DOSERR_FILE_NOT_FOUND;
+    if (newText.empty() || dos::HasWildcards(newText)) return DOSERR_ACCESS_DENIED;
+    const dos::Resolved source = dos::Resolve(oldText);
+    if (INT error = CheckTarget(source)) return error;
+    dos::Resolved target = dos::Resolve(newText);
+    if (INT error = CheckTarget(target)) return error;
+    if (!source.exists) return ParentIsDirectory(source.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+    if (source.drive != target.drive) return DOSERR_NOT_SAME_DEVICE;
+    if (source.isDirectory && dos::HoldsAnyCurrentDir(source.hostPath)) return DOSERR_ACCESS_DENIED;
+    if (target.exists) {
+        // The new name finds the old entry itself only by its case: the user wants the
+        // name spelt the new way.
+        const std::string typed = FilePart(newText);
+        const size_t slash = target.hostPath.rfind('/');
+        if (target.hostPath != source.hostPath || typed.empty() || typed == target.hostPath.substr(slash + 1)) {
+            return DOSERR_ACCESS_DENIED;
+        }
+        target.hostPath = target.hostPath.substr(0, slash + 1) + typed;
+    }
+    if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
+    int error = 0;
+    if (!RenameNoReplace(source.hostPath, target.hostPath, &error)) return DosError(error, DOSERR_PATH_NOT_FOUND);
+    return 0;
+}
+
+INT SearchFile(LPCSTR name, LPSTR result, INT size) {
+    const std::string text = Text(name);
+    if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
+    const bool exeAlias = dos::EndsWithFolded(text, ".exe");
+    dos::Resolved found;
+    bool any = dos::FindExisting(text, exeAlias, &found);
+    const std::string file = FilePart(text);
+    if (!any && !file.empty()) {
+        std::string list = DosPathVariable() + ";";
+        std::string element;
+        for (char c : list) {
+            if (c != ';') {
+                element += c;
+                continue;
+            }
+            std::string directory = Trim(element);
+            element.clear();
+            if (directory.empty()) continue;
+            // "D:" alone stands for D:'s root, not for its current directory.
+            if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+            if (!dos::IsSeparator(directory.back())) directory += '\\';
+            if (dos::FindExisting(directory + file, exeAlias, &found)) {
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return DOSERR_FILE_NOT_FOUND;
+    if (!CopyOut(found.dosPath, result, size)) return DOSERR_PATH_NOT_FOUND;
+    return 0;
+}
+
+}  // namespace
+
+INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(Text(lpPath)))); }
+
+INT DosMakeDir(LPCSTR lpPath) { return Recorded("DosMakeDir", lpPath, MakeDir(lpPath)); }
+
+INT DosRemoveDir(LPCSTR lpPath) { return Recorded("DosRemoveDir", lpPath, RemoveDir(lpPath)); }
+
+INT DosDeleteFile(LPCSTR lpPath) { return Recorded("DosDeleteFile", lpPath, DeleteFile(lpPath)); }
+
+INT DosRenameFile(LPCSTR lpOldName, LPCSTR lpNewName) {
+    const INT result = RenameFile(lpOldName, lpNewName);
+    platform::RecordCall("DosRenameFile", Text(lpOldName) + " " + Text(lpNewName), result);
+    return result;
+}
+
+INT DosSelectDrive(INT nDrive) {
+    dos::SelectDrive(nDrive);
+    const INT count = static_cast<INT>(dos::DriveLetterCount());
+    platform::RecordCall("DosSelectDrive", std::to_string(nDrive), count);
+    return count;
+}
+
+INT DosGetDrive(void) { return static_cast<INT>(dos::CurrentDrive()); }
+
+INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize) {
+    const int drive = dos::CurrentDrive();
+    if (!dos::IsDriveMapped(drive)) {
+        CopyOut("", lpBuffer, nSize);
+        return DOSERR_INVALID_DRIVE;
+    }
+    const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
+    return CopyOut(path, lpBuffer, nSize) ? 0 : DOSERR_PATH_NOT_FOUND;
+}
+
+INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {
+    return Recorded("DosSearchFile", lpName, SearchFile(lpName, lpResult, nSize));
+}
+
+void DosGetDate(DOSDATE* lpDate) {
+    if (lpDate) platform::CurrentBackend().LocalTime(lpDate, nullptr);
+}
+
+void DosGetTime(DOSTIME* lpTime) {
+    if (lpTime) platform::CurrentBackend().LocalTime(nullptr, lpTime);
+}
