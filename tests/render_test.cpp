@@ -1,104 +1,22 @@
-// The renderer: windows drawn in the headless backend are compared with the pictures kept
-// in tests/golden. A mismatch writes the picture made, and a diff beside the expected one,
-// into the build directory. VINTO_UPDATE_GOLDEN=1 rewrites the kept pictures instead: look
-// at them before committing.
+// The renderer: windows drawn in the headless backend, compared with the pictures kept in
+// tests/golden (see tests/support/golden.h); and where the mouse finds a window's frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core.h"
 #include "platform/render/font.h"
-#include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "platform/resource.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
+
+using harness::ExpectGolden;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// ---- Comparing with the kept pictures ------------------------------------------------------
-
-// Expected, made and their difference side by side; differing pixels red on a faded copy.
-render::Canvas DiffPicture(const render::Canvas& expected, const render::Canvas& made) {
-    const int width = std::max(expected.Width(), made.Width());
-    const int height = std::max(expected.Height(), made.Height());
-    const int gap = 8;
-    render::Canvas out;
-    out.Resize(3 * width + 2 * gap, height, 0x808080);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool inExpected = x < expected.Width() && y < expected.Height();
-            const bool inMade = x < made.Width() && y < made.Height();
-            if (inExpected) out.Pixel(x, y, expected.At(x, y));
-            if (inMade) out.Pixel(width + gap + x, y, made.At(x, y));
-            render::Color faded = 0xFFFFFF;
-            if (inExpected) {
-                const render::Color c = expected.At(x, y);
-                const int grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
-                const int light = 192 + grey / 4;
-                faded = static_cast<render::Color>(light << 16 | light << 8 | light);
-            }
-            const bool differs = inExpected != inMade || (inExpected && expected.At(x, y) != made.At(x, y));
-            out.Pixel(2 * (width + gap) + x, y, differs ? 0xFF0000 : faded);
-        }
-    }
-    return out;
-}
-
-void ExpectGolden(const std::string& name, const render::Canvas& made) {
-    const fs::path kept = fs::path(VINTO_GOLDEN_DIR) / (name + ".png");
-    if (std::getenv("VINTO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(render::WritePng(kept.string(), made)) << "cannot write " << kept;
-        std::printf("golden: wrote %s\n", kept.string().c_str());
-        return;
-    }
-    const fs::path outDir = fs::current_path() / "golden-diff";
-    fs::create_directories(outDir);
-    const fs::path madePath = outDir / (name + ".made.png");
-    render::Canvas expected;
-    if (!render::ReadPng(kept.string(), &expected)) {
-        render::WritePng(madePath.string(), made);
-        ADD_FAILURE() << name << ": no picture kept at " << kept << "; made one at " << madePath
-                      << " (VINTO_UPDATE_GOLDEN=1 keeps it)";
-        return;
-    }
-    int differing = 0;
-    int firstX = -1;
-    int firstY = -1;
-    const bool sameSize = expected.Width() == made.Width() && expected.Height() == made.Height();
-    if (sameSize) {
-        for (int y = 0; y < made.Height(); ++y) {
-            for (int x = 0; x < made.Width(); ++x) {
-                if (expected.At(x, y) == made.At(x, y)) continue;
-                if (differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-            }
-        }
-    }
-    if (sameSize && differing == 0) return;
-    const fs::path diffPath = outDir / (name + ".diff.png");
-    render::WritePng(madePath.string(), made);
-    render::WritePng(diffPath.string(), DiffPicture(expected, made));
-    if (!sameSize) {
-        ADD_FAILURE() << name << ": size " << made.Width() << "x" << made.Height() << ", kept "
-                      << expected.Width() << "x" << expected.Height() << "; see " << diffPath;
-    } else {
-        ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY
-                      << "; see " << diffPath << " (kept | made | differences)";
-    }
-}
-
-render::Canvas Render(HWND window, const render::RenderOptions& options = {}) {
-    render::Canvas canvas;
-    EXPECT_TRUE(render::RenderTopLevel(window, options, &canvas));
-    return canvas;
-}
+render::Canvas Render(HWND window, const render::RenderOptions& options = {}) { return harness::Snapshot(window, options); }
 
 // ---- A small program to draw ------------------------------------------------------------
 
