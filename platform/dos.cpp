@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <unordered_map>
 
 #include "platform/win16.h"
 
@@ -86,23 +88,75 @@ std::string NormalizeHost(const std::string& path) {
 
 // The host spelling of one name in a host directory: the name itself when it exists as
 // typed, else the first (by byte order) that differs from it only in case.
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) c = FoldAscii(c);
+    return folded;
+}
+
+// What a directory held when it was last read, by folded name: the launcher looks for every
+// extension in every PATH directory, and reading /usr/bin each time would cost milliseconds
+// per command. A listing is trusted only while the directory's change time is the same and
+// lay well before the reading, since the change time is kept coarsely and a name added in
+// the same tick as the reading would not move it.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed = {0, 0};
+    std::unordered_map<std::string, std::string> names;  // folded name -> first host name
+};
+
+constexpr size_t LISTINGS_KEPT = 64;
+constexpr time_t SETTLED_SECONDS = 2;
+
+std::unordered_map<std::string, Listing> listings;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+const Listing* ReadListing(const std::string& hostDir) {
+    struct stat info;
+    if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    auto kept = listings.find(hostDir);
+    if (kept != listings.end() && kept->second.device == info.st_dev && kept->second.inode == info.st_ino &&
+        SameTime(kept->second.changed, info.st_mtim)) {
+        return &kept->second;
+    }
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return nullptr;
+    Listing listing;
+    listing.device = info.st_dev;
+    listing.inode = info.st_ino;
+    listing.changed = info.st_mtim;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        auto [slot, added] = listing.names.emplace(Folded(candidate), candidate);
+        if (!added && candidate < slot->second) slot->second = candidate;
+    }
+    closedir(dir);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - info.st_mtim.tv_sec < SETTLED_SECONDS) {
+        // Too fresh to trust later: answer from it this once.
+        static Listing once;
+        once = std::move(listing);
+        return &once;
+    }
+    if (listings.size() >= LISTINGS_KEPT) listings.clear();
+    return &(listings[hostDir] = std::move(listing));
+}
+
 bool LookupName(const std::string& hostDir, const std::string& name, std::string* hostName) {
     struct stat info;
     if (lstat(JoinHost(hostDir, {name}).c_str(), &info) == 0) {
         *hostName = name;
         return true;
     }
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string candidate = entry->d_name;
-        if (!SameFolded(candidate, name)) continue;
-        if (!found || candidate < *hostName) *hostName = candidate;
-        found = true;
-    }
-    closedir(dir);
-    return found;
+    const Listing* listing = ReadListing(hostDir);
+    if (!listing) return false;
+    auto found = listing->names.find(Folded(name));
+    if (found == listing->names.end()) return false;
+    *hostName = found->second;
+    return true;
 }
 
 // Where a DOS path leads, as the names below its drive's root.
