@@ -361,6 +361,40 @@ TEST_F(AlarmTest, TheAlarmFiresWhileAnErrorBoxIsUp) {
                 {"MessageBox"});
 }
 
+// The notice over the Quick Help: when it closes the keys belong to the main window's mode,
+// though the help is still up and still named as the active dialog.
+TEST_F(AlarmTest, TheAlarmFiresWhileTheHelpScreenIsUp) {
+    HWND help = 0;
+    headless::Then([] {
+        Arm(2026, 6, 15, 10, 1, 0, "over the help");
+        CheckAlarm();
+    });
+    headless::Key(VK_F1);
+    headless::Then([&] {
+        EXPECT_EQ(dialogMode, MODE_HELP);
+        help = activeDialog;
+    });
+    headless::AdvanceClock(60000);
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_MSGBOX); });
+    headless::Click(IDOK);
+    headless::Then([&] {
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+        EXPECT_EQ(activeDialog, help);
+        EXPECT_TRUE(IsWindow(help));
+        EXPECT_EQ(helpOpen, 1);
+        EXPECT_EQ(AlarmSetting.armed, 0);
+        PostMessage(help, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    headless::Then([&] {
+        EXPECT_FALSE(IsWindow(help));
+        EXPECT_EQ(activeDialog, mainDialog);
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+    });
+    RunProgram();
+    ExpectCalls("notice over the help",
+                {{"MessageBox", "Alarm Notice:|10:01:00  06/15/2026\n\nover the help|0030", IDOK}}, {"MessageBox"});
+}
+
 struct QuestionCase {
     const char* name;
     bool escape;  // answered with Esc rather than a click
