@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,7 @@ constexpr const char* DEBIAN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 constexpr int SYMBOL_POINTS = 22;
 constexpr int LARGEST_POINTS = 16;
 constexpr int SMALLEST_POINTS = 8;
+constexpr int FIRST_GUESS_POINTS = 11;  // right for DejaVu Sans Bold
 constexpr double AVERAGE_WIDTH = 8.0;  // the dialog base unit across
 
 TTF_Font* systemFont = nullptr;
@@ -85,15 +87,30 @@ bool OpenSystemFont(std::string* error) {
         if (error) *error = "the font DejaVu Sans Bold is not installed (Debian package fonts-dejavu-core)";
         return false;
     }
-    // The largest size whose average character is no wider than the dialog base unit.
-    for (int points = LARGEST_POINTS; points >= SMALLEST_POINTS && !systemFont; --points) {
-        TTF_Font* font = Open(points);
-        if (!font) break;
-        if (AverageWidth(font) <= AVERAGE_WIDTH && TTF_FontHeight(font) <= LINE_PITCH) {
+    // The largest size whose average character is no wider than the dialog base unit. Widths
+    // grow in step with the size, so one measurement names the size; a second one checks it
+    // when the step is close.
+    int points = FIRST_GUESS_POINTS;
+    int ceiling = LARGEST_POINTS + 1;  // the smallest size known to be too large
+    TTF_Font* font = Open(points);
+    while (font) {
+        const double average = AverageWidth(font);
+        const bool fits = average <= AVERAGE_WIDTH && TTF_FontHeight(font) <= LINE_PITCH;
+        const int guess = static_cast<int>(AVERAGE_WIDTH * points / average);
+        if (fits && (guess <= points || points + 1 >= ceiling)) {
             systemFont = font;
-        } else {
-            TTF_CloseFont(font);
+            break;
         }
+        TTF_CloseFont(font);
+        font = nullptr;
+        int next = points + 1;
+        if (!fits) {
+            ceiling = points;
+            next = std::min(points - 1, guess);
+        }
+        if (next < SMALLEST_POINTS) break;
+        points = next;
+        font = Open(points);
     }
     if (!systemFont) {
         if (error) *error = "cannot read the font " + fontFile + ": " + TTF_GetError();

@@ -51,7 +51,7 @@ struct HostWindow {
     bool minimized = false;
     bool focused = false;
     bool dirty = true;
-    bool raised = false;        // raised since it last became active
+    bool everShown = false;
     bool moveWaiting = false;   // a rectangle from the window manager, held until it rests
     RECT movedTo = {0, 0, 0, 0};
     uint32_t moveDue = 0;
@@ -305,6 +305,10 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
         if (flags & SDL_WINDOW_SHOWN) SDL_HideWindow(host.window);
         return;
     }
+    // A window shown for the first time gets the keyboard from the window manager; one the
+    // program activates again is asked for it.
+    const bool firstShow = !host.everShown;
+    host.everShown = true;
     if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(host.window);
     if (state.iconic && !host.minimized) {
         host.minimized = true;
@@ -313,7 +317,7 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
         host.minimized = false;
         SDL_RestoreWindow(host.window);
     }
-    if (state.active && !wasActive) SDL_RaiseWindow(host.window);
+    if (state.active && !wasActive && !firstShow) SDL_RaiseWindow(host.window);
 }
 
 void SdlBackend::DestroyTopLevel(HWND window) {
