@@ -6,7 +6,6 @@
 # usage: run.sh VINTO GRAB SHOT   (exit 77: skipped)
 set -u
 vinto=$1 grab=$2 shot=$3
-here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -15,6 +14,7 @@ for tool in Xvfb xdotool; do
     fi
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
 xvfb_pid=
 vinto_pid=
