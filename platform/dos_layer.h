@@ -105,7 +105,8 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
 // The DOS services that change something or look for a file record one call each, with the
 // argument as the caller passed it and the DOS result: DosChangeDir, DosMakeDir,
 // DosRemoveDir, DosDeleteFile and DosSearchFile ("path"), DosRenameFile ("old new"),
-// DosSelectDrive (the drive number, result the drive count). The plain queries (current
+// DosSelectDrive (the drive number, result the drive count), DosReplaceFile ("temp final").
+// The plain queries (current
 // drive and directory, date, time) record nothing, so that reading the caption's place
 // leaves the logs alone.
 
