@@ -106,9 +106,8 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
 // argument as the caller passed it and the DOS result: DosChangeDir, DosMakeDir,
 // DosRemoveDir, DosDeleteFile and DosSearchFile ("path"), DosRenameFile ("old new"),
 // DosSelectDrive (the drive number, result the drive count), DosReplaceFile ("temp final").
-// The plain queries (current
-// drive and directory, date, time) record nothing, so that reading the caption's place
-// leaves the logs alone.
+// The plain queries (current drive and directory, date, time) record nothing, so that
+// reading the caption's place leaves the logs alone.
 
 }  // namespace dos
 
