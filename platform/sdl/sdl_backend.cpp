@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -186,8 +187,25 @@ bool SdlBackend::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click on an inactive window activates it and also does what it clicked.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Only the desktop that is there is tried, so no other one complains on the way.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11;
+    const bool hasWayland = wayland && *wayland;
+    if (hasX11 != hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError();
+        *error = std::string("cannot open the display ") + (hasX11 ? x11 : hasWayland ? wayland : "") + ": " +
+                 SDL_GetError();
+        return false;
+    }
+    // Unless asked for another, SDL falls back to drawing off screen when no desktop answers:
+    // a window nobody can see is no window at all.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool desktop = chosen && (std::strcmp(chosen, "x11") == 0 || std::strcmp(chosen, "wayland") == 0);
+    if (!desktop && !(asked && *asked)) {
+        *error = std::string("cannot open the display ") + (hasX11 ? x11 : "(wayland)");
+        SDL_Quit();
         return false;
     }
     if (!render::OpenSystemFont(error)) {
