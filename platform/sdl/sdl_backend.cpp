@@ -185,6 +185,8 @@ bool SdlBackend::Start(std::string* error) {
     // SIGTERM and SIGINT end the program as they end any other; no quit event is made.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A shell window stays open all day: it must not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click on an inactive window activates it and also does what it clicked.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only the desktop that is there is tried, so no other one complains on the way.
