@@ -2,9 +2,12 @@
 #include "platform/sdl/speaker.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #ifdef VINTO_HAVE_X11
@@ -21,11 +24,26 @@ constexpr int FADE_SAMPLES = 64;
 constexpr int16_t LOUDNESS = 6000;
 constexpr uint32_t LINGER_MS = 100;  // after the tone, before the device closes
 
+// Whether the machine has anything to play sound on. Without one, SDL's probing of every
+// sound system takes a tenth of a second and fills the terminal with complaints.
+bool HasSound() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (access("/dev/snd", F_OK) == 0) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return false;
+    const std::string base = runtime;
+    return access((base + "/pulse/native").c_str(), F_OK) == 0 || access((base + "/pipewire-0").c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 bool Speaker::Open() {
     if (device_) return true;
     if (broken_) return false;
+    if (!HasSound()) {
+        broken_ = true;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         broken_ = true;
         return false;
