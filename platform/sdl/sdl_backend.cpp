@@ -337,7 +337,17 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
         host.minimized = false;
         SDL_RestoreWindow(host.window);
     }
-    if (state.active && !wasActive && !firstShow) SDL_RaiseWindow(host.window);
+    if (state.active && !wasActive && !firstShow) {
+        SDL_RaiseWindow(host.window);
+        // Handing the keyboard between the program's own windows (back to the main window when
+        // a dialog closes) is the program's business; with other programs it stays the
+        // window manager's.
+        for (auto& entry : windows_) {
+            if (!entry.second.focused || entry.first == state.window) continue;
+            SDL_SetWindowInputFocus(host.window);
+            break;
+        }
+    }
 }
 
 void SdlBackend::DestroyTopLevel(HWND window) {
