@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The DOS window on a real display: with Wait on, "dir" typed into the real program opens a
+# terminal running vinto-dos in Vinto's directory, the listing and the pause show, and one
+# key ends the interpreter and closes the window. Then, with no terminal to be found, the
+# same command ends in the "Error: File not found" box.
+# usage: dos_window.sh VINTO   (vinto-dos beside it; exit 77: skipped)
+set -u
+vinto=$1
+
+for tool in Xvfb xdotool xterm; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "e2e: skipped: $tool is not installed (bash scripts/deps.sh installs Xvfb, xdotool and xterm)"
+        exit 77
+    fi
+done
+
+here=$(cd "$(dirname "$0")" && pwd)
+[ -x "$(dirname "$vinto")/vinto-dos" ] || { echo "e2e: FAILED: no vinto-dos beside $vinto"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-dos-XXXXXX")
+xvfb_pid=
+vinto_pid=
+terminal_pid=
+cleanup() {
+    [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
+    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    [ -s "$work/terminal.args" ] && echo "  terminal started as: $(tr '\n' ' ' <"$work/terminal.args")"
+    [ -s "$work/terminal.log" ] && sed 's/^/  terminal: /' "$work/terminal.log" | head -40
+    failed=1
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+await() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A process that is still running; one ended but not yet reaped counts as ended.
+running() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+ended() { ! running "$1"; }
+no_window() { ! xdotool search --onlyvisible "$@"; }
+
+display=${VINTO_E2E_DISPLAY:-65}
+while [ -e "/tmp/.X${display}-lock" ] && [ "$display" -lt 200 ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+await 100 xdotool getdisplaygeometry || fail "Xvfb did not start on $DISPLAY"
+
+# Wait on, so the command goes through the batch file that ends with the pause.
+mkdir -p "$work/drive" "$work/config/vinto" "$work/nothing"
+printf '\r\n%.0s' $(seq 10) >"$work/config/vinto/Vinto.INI"
+printf 'wait notop\r\nleft=0100| top=0050| right=0560| bottom=0129\r\nNoAlarm\r\n' >>"$work/config/vinto/Vinto.INI"
+echo "seen in the listing" >"$work/drive/Listed-By-Dir.txt"
+
+# The user's terminal: xterm keeping a log of all it shows, noting its pid, how it was
+# started, and the interpreter's exit code once that has ended.
+cat >"$work/terminal.sh" <<EOF
+#!/bin/sh
+echo \$\$ >"$work/terminal.pid"
+printf '%s\n' "\$@" >"$work/terminal.args"
+[ "\$1" = -e ] && shift
+exec xterm -l -lf "$work/terminal.log" -e /bin/sh -c '"\$@"; echo \$? >"\$0"' "$work/interpreter.status" "\$@"
+EOF
+chmod +x "$work/terminal.sh"
+
+cd "$work/drive" || fail "no working directory"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export XDG_CONFIG_HOME="$work/config"
+
+# Starts Vinto with the environment given before it and waits for its window.
+start_vinto() {
+    env "$@" "$vinto" >"$work/vinto.log" 2>&1 &
+    vinto_pid=$!
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell' | head -1)
+    [ -n "$window" ] || fail "no window appeared"
+    xdotool mousemove --window "$window" 200 40
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+# Alt+F4 ends the program, which must leave with code 0 (no leak, no sanitizer report).
+close_vinto() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key alt+F4
+    await 100 ended "$vinto_pid" || fail "Alt+F4 did not end the program"
+    wait "$vinto_pid"
+    local status=$?
+    vinto_pid=
+    [ "$status" = 0 ] || fail "exit code $status"
+}
+
+start_vinto TERMINAL="$work/terminal.sh"
+xdotool type --delay 20 "dir"
+xdotool key Return
+
+await 100 test -s "$work/terminal.pid" || fail "no terminal was started"
+terminal_pid=$(cat "$work/terminal.pid")
+terminal_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^xterm$' | head -1)
+[ -n "$terminal_window" ] || fail "no terminal window appeared"
+
+pause_shown() { grep -q 'Press any key to continue \. \. \.' "$work/terminal.log"; }
+await 100 pause_shown || fail "the pause did not show"
+grep -q 'Listed-By-Dir\.txt' "$work/terminal.log" || fail "the listing does not show the drive's file"
+grep -q ' 1 file(s) ' "$work/terminal.log" || fail "the listing has no totals line for the one file"
+title=$(xdotool getwindowname "$terminal_window")
+[ "$title" = "Vinto-DOS" ] || fail "the terminal window is called \"$title\""
+
+# The pause holds the window until a key comes.
+sleep 0.3
+[ -e "$work/interpreter.status" ] && fail "the interpreter ended without a key"
+running "$terminal_pid" || fail "the terminal closed without a key"
+
+xdotool windowfocus --sync "$terminal_window" || fail "the terminal window cannot take the focus"
+xdotool key x
+await 100 test -s "$work/interpreter.status" || fail "the key did not end the interpreter"
+[ "$(cat "$work/interpreter.status")" = 0 ] || fail "the interpreter ended with code $(cat "$work/interpreter.status")"
+await 100 ended "$terminal_pid" || fail "the terminal did not end with the interpreter"
+terminal_pid=
+await 50 no_window --class '^xterm$' || fail "the terminal window stayed"
+running "$vinto_pid" || fail "Vinto ended with the DOS window"
+close_vinto
+
+# No terminal anywhere: the start fails and the user is told, rather than nothing happening.
+start_vinto -u TERMINAL PATH="$work/nothing"
+xdotool type --delay 20 "dir"
+xdotool key Return
+box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Error: File not found$' | head -1)
+[ -n "$box" ] || fail "no \"Error: File not found\" box without a terminal"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+await 50 no_window --name '^Error: File not found$' || fail "Enter did not close the box"
+close_vinto
+echo "e2e: passed"
