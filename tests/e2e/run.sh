@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real window: on a private Xvfb, compare the window at start with the
-# headless picture of it, type a line that makes a directory and changes into it, move the
-# window, close it with Alt+F4, then check the caption, the directory, the exit code and the
-# rectangle in the settings file.
+# headless picture of it, type a line that makes a directory and changes into it, open and
+# close the quick help, move the window, close it with Alt+F4, then check the caption, the
+# directory, the exit code and the rectangle in the settings file.
 # usage: run.sh VINTO GRAB SHOT   (exit 77: skipped)
 set -u
 vinto=$1 grab=$2 shot=$3
@@ -83,6 +83,13 @@ xdotool key Return
 caption_ends_in_e2e() { xdotool getwindowname "$window" | grep -q '\\e2e '; }
 await 50 caption_ends_in_e2e || fail "caption is \"$(xdotool getwindowname "$window")\", not in e2e"
 [ -d "$work/drive/e2e" ] || fail "the directory e2e was not made"
+
+# F1 opens the quick help in a window of its own; Esc closes it and the keyboard comes back.
+xdotool key F1
+help_up() { xdotool search --onlyvisible --name 'Vinto Quick Help'; }
+await 50 help_up || fail "F1 showed no help"
+xdotool key Escape
+await 50 eval '! help_up' || fail "Esc left the help up"
 
 # A move by the desktop reaches the program, which keeps it for the settings file.
 xdotool windowmove "$window" 300 200
