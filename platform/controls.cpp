@@ -14,6 +14,7 @@ constexpr INT LIST_ITEM_HEIGHT = 16;
 constexpr INT EDIT_TEXT_LIMIT = 30000;
 
 HWND scrollDragWindow = 0;  // a window whose scroll bar thumb is being dragged
+INT scrollDragY = 0;        // where the mouse holds that thumb, on screen
 
 void Notify(HWND control, WORD code) {
     Window* window = Find(control);
@@ -667,10 +668,28 @@ bool ScrollBarMouse(POINT screen, bool down) {
     case BarPart::PAGE_DOWN: SendMessage(top, WM_VSCROLL, SB_PAGEDOWN, 0); break;
     case BarPart::THUMB:
         scrollDragWindow = top;
+        scrollDragY = static_cast<INT>((Geometry(*window).thumbTop + Geometry(*window).thumbBottom) / 2);
         SendMessage(top, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(window->vscroll.pos, 0));
         break;
     case BarPart::NONE: break;
     }
+    return true;
+}
+
+bool ScrollBarDrag(POINT screen) {
+    if (!Find(scrollDragWindow)) return false;
+    scrollDragY = screen.y;
+    CurrentBackend().Invalidate(scrollDragWindow);
+    return true;
+}
+
+bool DraggedThumb(HWND window, INT* offset) {
+    Window* dragged = Find(window);
+    if (!dragged || window != scrollDragWindow) return false;
+    const BarGeometry g = Geometry(*dragged);
+    const INT track = static_cast<INT>(g.bar.bottom - g.bar.top - 3 * SCROLLBAR_WIDTH);
+    const INT from = static_cast<INT>(scrollDragY - g.bar.top - SCROLLBAR_WIDTH - SCROLLBAR_WIDTH / 2);
+    *offset = std::clamp<INT>(from, 0, std::max<INT>(0, track));
     return true;
 }
 

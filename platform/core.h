@@ -184,6 +184,11 @@ char Mnemonic(const std::string& text);
 // A press or release of the mouse on a window's own vertical scroll bar (or ending a drag of
 // its thumb) becomes WM_VSCROLL; false when the point is not on a scroll bar.
 bool ScrollBarMouse(POINT screen, bool down);
+// The mouse moves while it drags a scroll bar's thumb: true when it does, and the thumb
+// follows it on the screen (the window hears where only when the mouse lets go).
+bool ScrollBarDrag(POINT screen);
+// The dragged thumb's distance below the top arrow, in pixels; false when none is dragged.
+bool DraggedThumb(HWND window, INT* offset);
 
 // ---- Painting (paint.cpp) ------------------------------------------------------------
 void ResetPaint();

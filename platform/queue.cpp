@@ -143,6 +143,7 @@ bool TakeInput(MSG* out, Delivery* how) {
         case InputEvent::MOUSE_UP:
         case InputEvent::MOUSE_DBLCLK:
         case InputEvent::MOUSE_MOVE: {
+            if (event.kind == InputEvent::MOUSE_MOVE && ScrollBarDrag(event.point)) continue;
             HWND target = CaptureWindow();
             if (!target && event.window && event.kind == InputEvent::MOUSE_UP) target = event.window;
             if (!target && (event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_UP) &&

@@ -217,6 +217,34 @@ TEST_F(RenderTest, WindowWithItsOwnScrollBar) {
     ExpectGolden("scroller", Render(scroller));
 }
 
+TEST_F(RenderTest, DraggedThumbFollowsTheMouseUntilReleased) {
+    const HWND scroller = CreateDialog(1, "Scroller", 0, ScrollerProc);
+    ASSERT_NE(scroller, 0);
+    ShowWindow(scroller, SW_SHOWNORMAL);
+    harness::RunUntilIdle(scroller);
+    RECT client;
+    GetClientRect(scroller, &client);
+    POINT thumb = {client.right, 0};
+    ClientToScreen(scroller, &thumb);
+    // Position 7 of 21 on a 72-pixel track: the thumb's middle is 16 + 24 + 8 pixels down.
+    thumb.x = static_cast<INT>(thumb.x + 8);
+    thumb.y = static_cast<INT>(thumb.y + 48);
+    headless::MouseDown(thumb);
+    platform::InputEvent move;
+    move.kind = platform::InputEvent::MOUSE_MOVE;
+    move.point = {thumb.x, static_cast<INT>(thumb.y + 20)};
+    headless::Event(move);
+    harness::RunUntilIdle(scroller);
+    ExpectGolden("scroller_drag", Render(scroller));
+    EXPECT_EQ(GetScrollPos(scroller, SB_VERT), 7) << "the window hears of the drag only at the end";
+    headless::MouseUp(move.point);
+    harness::RunUntilIdle(scroller);
+    harness::ExpectMessages("released", {{scroller, WM_VSCROLL, SB_THUMBTRACK, harness::ANY},
+                                         {scroller, WM_VSCROLL, SB_THUMBPOSITION, 13},
+                                         {scroller, WM_VSCROLL, SB_ENDSCROLL, harness::ANY}},
+                            {WM_VSCROLL});
+}
+
 TEST_F(RenderTest, MessageBoxesWithTheirIcons) {
     struct Case {
         const char* name;

@@ -542,7 +542,9 @@ bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas) {
         const Box bar = {client.right, client.top, client.right + platform::SCROLLBAR_WIDTH, client.bottom};
         const int track = bar.Height() - 3 * platform::SCROLLBAR_WIDTH;
         const int range = window->vscroll.max - window->vscroll.min;
-        const int offset = range > 0 && track > 0 ? (window->vscroll.pos - window->vscroll.min) * track / range : 0;
+        int offset = range > 0 && track > 0 ? (window->vscroll.pos - window->vscroll.min) * track / range : 0;
+        INT dragged = 0;
+        if (platform::DraggedThumb(top, &dragged)) offset = dragged;
         ScrollBar(*canvas, bar, range > 0 ? offset : -1);
     }
     return true;
