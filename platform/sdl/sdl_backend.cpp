@@ -53,6 +53,7 @@ struct HostWindow {
     bool focused = false;
     bool dirty = true;
     bool everShown = false;
+    bool topmost = false;       // as last told to the desktop
     bool moveWaiting = false;   // a rectangle from the window manager, held until it rests
     RECT movedTo = {0, 0, 0, 0};
     uint32_t moveDue = 0;
@@ -268,6 +269,7 @@ void SdlBackend::Create(HostWindow& host) {
     }
     host.shown = rect;
     host.scale = scale_;
+    host.topmost = host.state.topmost;
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
     // The desktop shows the program's first icon for its windows.
     const platform::ResourceTable* table = platform::Resources();
@@ -319,7 +321,10 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
         host.shown = r;
         host.moveWaiting = false;
     }
-    SDL_SetWindowAlwaysOnTop(host.window, state.topmost ? SDL_TRUE : SDL_FALSE);
+    if (state.topmost != host.topmost) {
+        host.topmost = state.topmost;
+        SDL_SetWindowAlwaysOnTop(host.window, state.topmost ? SDL_TRUE : SDL_FALSE);
+    }
     const Uint32 flags = SDL_GetWindowFlags(host.window);
     if (!state.visible) {
         if (flags & SDL_WINDOW_SHOWN) SDL_HideWindow(host.window);
