@@ -97,13 +97,18 @@ TEST(PngTest, InflateReadsStoredAndDynamicBlocks) {
 }
 
 TEST(PngTest, PicturesReadBackPixelForPixel) {
-    for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {460, 79}, {33, 200}}) {
-        const render::Canvas picture = Picture(size.first, size.second);
-        render::Canvas back;
-        ASSERT_TRUE(render::DecodePng(render::EncodePng(picture), &back)) << size.first << "x" << size.second;
-        EXPECT_EQ(back.Width(), picture.Width());
-        EXPECT_EQ(back.Height(), picture.Height());
-        EXPECT_EQ(back.Pixels(), picture.Pixels()) << size.first << "x" << size.second;
+    // With and without an alpha channel: the icon for the desktop's menus has one.
+    const render::Color clear = 0x010203;
+    for (const render::Color* transparent : {static_cast<const render::Color*>(nullptr), &clear}) {
+        for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {460, 79}, {33, 200}}) {
+            const render::Canvas picture = Picture(size.first, size.second);
+            render::Canvas back;
+            ASSERT_TRUE(render::DecodePng(render::EncodePng(picture, transparent), &back))
+                << size.first << "x" << size.second;
+            EXPECT_EQ(back.Width(), picture.Width());
+            EXPECT_EQ(back.Height(), picture.Height());
+            EXPECT_EQ(back.Pixels(), picture.Pixels()) << size.first << "x" << size.second;
+        }
     }
 }
 

@@ -391,18 +391,22 @@ bool Inflate(const uint8_t* data, size_t length, std::vector<uint8_t>* out) {
     }
 }
 
-std::vector<uint8_t> EncodePng(const Canvas& canvas) {
+std::vector<uint8_t> EncodePng(const Canvas& canvas) { return EncodePng(canvas, nullptr); }
+
+std::vector<uint8_t> EncodePng(const Canvas& canvas, const Color* transparent) {
     const size_t width = static_cast<size_t>(canvas.Width());
     const size_t height = static_cast<size_t>(canvas.Height());
-    const size_t stride = width * 3;
+    const size_t bpp = transparent ? 4 : 3;
+    const size_t stride = width * bpp;
     std::vector<uint8_t> rows(stride * height);
     for (size_t y = 0; y < height; ++y) {
         for (size_t x = 0; x < width; ++x) {
             const Color pixel = canvas.Pixels()[y * width + x];
-            uint8_t* p = &rows[y * stride + x * 3];
+            uint8_t* p = &rows[y * stride + x * bpp];
             p[0] = static_cast<uint8_t>(pixel >> 16);
             p[1] = static_cast<uint8_t>(pixel >> 8);
             p[2] = static_cast<uint8_t>(pixel);
+            if (transparent) p[3] = pixel == *transparent ? 0 : 255;
         }
     }
     // Each row takes the filter whose output is smallest in absolute sum, as is customary.
@@ -418,7 +422,7 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas) {
         for (int filter = 0; filter <= 4; ++filter) {
             long score = 0;
             for (size_t i = 0; i < stride; ++i) {
-                candidate[i] = Filtered(filter, row, above, i, 3);
+                candidate[i] = Filtered(filter, row, above, i, bpp);
                 score += candidate[i] < 128 ? candidate[i] : 256 - candidate[i];
             }
             if (bestScore < 0 || score < bestScore) {
@@ -439,7 +443,8 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas) {
     std::vector<uint8_t> header;
     PutBig32(&header, static_cast<uint32_t>(width));
     PutBig32(&header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
+    const uint8_t colourType = transparent ? 6 : 2;  // RGBA or RGB
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     PutChunk(&out, "IHDR", header);
     PutChunk(&out, "IDAT", stream);
     PutChunk(&out, "IEND", {});

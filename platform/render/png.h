@@ -12,6 +12,8 @@ namespace render {
 
 // The PNG form of a picture: 8-bit RGB, each row filtered, compressed with fixed-code deflate.
 std::vector<uint8_t> EncodePng(const Canvas& canvas);
+// The same with an alpha channel: pixels of the transparent colour become fully clear.
+std::vector<uint8_t> EncodePng(const Canvas& canvas, const Color* transparent);
 // Reads 8-bit RGB or RGBA PNG data (any filter, any deflate); alpha is dropped. False for
 // anything else or damaged data.
 bool DecodePng(const std::vector<uint8_t>& data, Canvas* canvas);
