@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint32_t BLINK_MS = 500;        // the caret's half period: two wake-ups a second
 constexpr uint32_t SETTLE_MS = 200;       // a size from the window manager is passed on once it rests
-constexpr UINT SESSION_TASKS = 2;
 constexpr int MAX_SCALE = 4;
 constexpr float BASE_DPI = 96.0f;
 
@@ -126,7 +125,7 @@ public:
 
     UINT StartProgram(const platform::ProgramStart& request) override { return platform::SpawnDetached(request); }
     UINT StartDosWindow(const platform::DosWindowStart& request) override { return platform::OpenDosWindow(request); }
-    UINT CountTasks() override { return SESSION_TASKS; }
+    UINT CountTasks() override { return platform::SessionTaskCount(); }
 
     std::string ClipboardText() override {
         char* text = SDL_GetClipboardText();
