@@ -231,16 +231,7 @@ TEST_F(HookTest, EscEmptiesTheLineThenMinimisesTheWindow) {
 }
 
 TEST_F(HookTest, F10GivesTheDefaultSizeAtThePresentPlace) {
-    headless::Then([] { MoveWindow(mainDialog, 300, 200, 600, 300, TRUE); });
-    headless::Key(VK_F10);
-    headless::Then([] {
-        RECT rect;
-        GetWindowRect(mainDialog, &rect);
-        EXPECT_EQ(rect.left, 300);
-        EXPECT_EQ(rect.top, 200);
-        EXPECT_EQ(rect.right - rect.left, 460);
-        EXPECT_EQ(rect.bottom - rect.top, 79);
-    });
+    QueueDefaultSizeCheck([] { headless::Key(VK_F10); });
     RunProgram();
 }
 

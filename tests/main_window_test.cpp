@@ -241,17 +241,8 @@ TEST_F(MainWindowTest, HeightRuleSnapsDraggedHeights) {
 }
 
 TEST_F(MainWindowTest, CloseButtonGivesTheDefaultSizeAtThePresentPlace) {
+    QueueDefaultSizeCheck([] { headless::Click(IDC_CLOSE); });
     headless::Then([] {
-        MoveWindow(mainDialog, 300, 200, 600, 300, TRUE);
-    });
-    headless::Click(IDC_CLOSE);
-    headless::Then([] {
-        RECT rect;
-        GetWindowRect(mainDialog, &rect);
-        EXPECT_EQ(rect.left, 300);
-        EXPECT_EQ(rect.top, 200);
-        EXPECT_EQ(rect.right - rect.left, 460);
-        EXPECT_EQ(rect.bottom - rect.top, 79);
         RECT edit;
         GetWindowRect(GetDlgItem(mainDialog, IDC_COMMAND), &edit);
         EXPECT_EQ(edit.right - edit.left, 448);

@@ -43,4 +43,17 @@ std::string AppTest::Caption() {
     return text;
 }
 
+void AppTest::QueueDefaultSizeCheck(const std::function<void()>& restore) {
+    headless::Then([] { MoveWindow(mainDialog, 300, 200, 600, 300, TRUE); });
+    restore();
+    headless::Then([] {
+        RECT rect;
+        GetWindowRect(mainDialog, &rect);
+        EXPECT_EQ(rect.left, 300);
+        EXPECT_EQ(rect.top, 200);
+        EXPECT_EQ(rect.right - rect.left, 460);
+        EXPECT_EQ(rect.bottom - rect.top, 79);
+    });
+}
+
 }  // namespace harness

@@ -3,6 +3,7 @@
 #ifndef VINTO_TESTS_APP_HARNESS_H
 #define VINTO_TESTS_APP_HARNESS_H
 
+#include <functional>
 #include <string>
 
 #include "tests/support/harness.h"
@@ -18,6 +19,9 @@ protected:
     // The text of a control of the main window.
     std::string Text(INT id);
     std::string Caption();
+    // Queues a move of the main window to (300, 200) at 600 x 300, then what `restore`
+    // queues, then a check that the window is back to 460 x 79 without leaving (300, 200).
+    static void QueueDefaultSizeCheck(const std::function<void()>& restore);
 };
 
 }  // namespace harness
