@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/geometry.h"
+#include "alarm/alarm.h"
 #include "history/ring.h"
 #include "platform/core.h"
-#include "platform/resource.h"
-#include "tests/support/harness.h"
+#include "tests/support/app_harness.h"
 
 using harness::CallRow;
 using harness::ExpectCalls;
@@ -95,78 +95,41 @@ TEST(SplitCommands, CommandsReferIntoTheLineCutInPlace) {
 
 // ---- Running a line in the main window ------------------------------------------------
 
-// A stand-in for the main window: the command edit box, the hidden default button that
-// runs the line, and a timer that behaves like the alarm running its command.
-const platform::DialogItemTemplate mainItems[] = {
-    {"EDIT", "", IDC_COMMAND, 2, 2, 150, 12, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"BUTTON", "", IDC_EXECUTE, 0, 0, 1, 1, BS_DEFPUSHBUTTON},
-};
-const platform::DialogTemplate mainTemplate = {
-    "Vinto", "Vinto", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 160, 20, mainItems, 2};
-const platform::DialogTemplate* const dialogs[] = {&mainTemplate};
-const platform::ResourceTable testResources = {dialogs, 1, nullptr, 0};
-
-constexpr UINT ALARM_LIKE_TIMER = 7;
-constexpr UINT ALARM_DELAY = 100;
-std::string alarmLine;
-
-BOOL CALLBACK MainProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_COMMAND:
-        if (wParam == IDC_EXECUTE && LOWORD(lParam) != 0) ExecuteCommandLine();
-        return TRUE;
-    case WM_TIMER:
-        KillTimer(hDlg, ALARM_LIKE_TIMER);
-        SetDlgItemText(hDlg, IDC_COMMAND, alarmLine.c_str());
-        SendMessage(hDlg, WM_COMMAND, IDC_EXECUTE, IDC_EXECUTE);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-class ExecuteTest : public harness::PlatformTest {
+// The real program: a line is put into the edit box and run with Enter, the answers to its
+// boxes follow it in the script, and a step checks what it did once it has ended.
+class ExecuteTest : public harness::AppTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        platform::RegisterResources(&testResources);
-        ResetSharedState();
-        ResetGeometryState();
-        ResetExecuteState();
-        ResetHistory();
-        mainDialog = CreateDialog(1, "Vinto", 0, MainProc);
-        ASSERT_NE(mainDialog, 0);
-        ShowWindow(mainDialog, SW_SHOWNORMAL);
-        harness::RunUntilIdle(mainDialog);
-        headless::ClearLogs();
-    }
-
-    // Runs a line as typed into the edit box; the answers to its boxes are queued first.
+    // Queues a line put into the edit box and Enter, which runs it.
     static void Execute(const std::string& line) {
-        SetDlgItemText(mainDialog, IDC_COMMAND, line.c_str());
-        ExecuteCommandLine();
+        headless::Then([line] { SetDlgItemText(mainDialog, IDC_COMMAND, line.c_str()); });
+        headless::Key(VK_RETURN);
     }
 
-    // The alarm fires while the next box waits for its answer; its tick comes before the
-    // answer.
-    static void AlarmRunsWhileBoxIsUp(const std::string& line) {
-        alarmLine = line;
-        SetTimer(mainDialog, ALARM_LIKE_TIMER, ALARM_DELAY, nullptr);
-        headless::AdvanceClock(ALARM_DELAY);
-        headless::Then([] { EXPECT_EQ(EditText(), "") << "the arriving line is taken from the edit box at once"; });
+    // Queued after a line whose box is to come: the alarm is set to run `line` while that box
+    // waits for its answer, and its tick comes before the answer.
+    void AlarmRunsWhileBoxIsUp(const std::string& line) {
+        headless::Then([line] {
+            // The clock starts at 10:00:00 on 15 June 2026: the alarm is due a second later.
+            AlarmSetting.armed = 1;
+            AlarmSetting.runsCommand = 1;
+            AlarmSetting.year = 2026;
+            AlarmSetting.month = 6;
+            AlarmSetting.day = 15;
+            AlarmSetting.hour = 10;
+            AlarmSetting.minute = 0;
+            AlarmSetting.second = 1;
+            lstrcpyn(AlarmSetting.text, line.c_str(), TEXT_LINE_SIZE);
+            CheckAlarm();
+        });
+        headless::AdvanceClock(1000);
+        headless::Then([this] {
+            EXPECT_EQ(Text(IDC_COMMAND), "") << "the arriving line is taken from the edit box at once";
+        });
     }
 
     void RemoveDirectoryIfThere(const std::string& name) {
         std::error_code ignored;
         std::filesystem::remove(drive.path() + "/" + name, ignored);
-    }
-
-    static std::string EditText() {
-        char text[TEXT_LINE_SIZE];
-        GetDlgItemText(mainDialog, IDC_COMMAND, text, sizeof text);
-        return text;
     }
 
     static std::vector<std::string> HistoryHeld() {
@@ -188,17 +151,22 @@ std::string Asking(const std::string& command) { return command + "\r\n Continue
 
 TEST_F(ExecuteTest, ALineWithoutCommandsRunsNothingButIsRemembered) {
     for (const char* line : {"", "      ", " ; ;;  ;"}) {
-        SCOPED_TRACE(std::string("\"") + line + "\"");
-        historyFresh = 0;
-        headless::ClearLogs();
+        headless::Then([] {
+            historyFresh = 0;
+            headless::ClearLogs();
+        });
         Execute(line);
-        EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
-        EXPECT_TRUE(headless::CallsNamed("WinExec").empty());
-        EXPECT_TRUE(headless::CallsNamed("LoadModule").empty());
-        EXPECT_EQ(EditText(), "");
-        EXPECT_EQ(historyFresh, 1);
-        EXPECT_STREQ(historyRing[historyNewest], line);
+        headless::Then([this, line] {
+            SCOPED_TRACE(std::string("\"") + line + "\"");
+            EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+            EXPECT_TRUE(headless::CallsNamed("WinExec").empty());
+            EXPECT_TRUE(headless::CallsNamed("LoadModule").empty());
+            EXPECT_EQ(Text(IDC_COMMAND), "");
+            EXPECT_EQ(historyFresh, 1);
+            EXPECT_STREQ(historyRing[historyNewest], line);
+        });
     }
+    RunProgram();
     EXPECT_EQ(historyCount, 3);
 }
 
@@ -231,39 +199,46 @@ TEST_F(ExecuteTest, EachFailureShowsItsCommandAndYesGoesOn) {
          {"b"}},
     };
     for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        for (const std::string& name : c.made) RemoveDirectoryIfThere(name);
-        for (const std::string& name : c.notMade) RemoveDirectoryIfThere(name);
-        headless::ClearLogs();
-        for (INT answer : c.answers) headless::Click(answer);
-
+        headless::Then([this, &c] {
+            for (const std::string& name : c.made) RemoveDirectoryIfThere(name);
+            for (const std::string& name : c.notMade) RemoveDirectoryIfThere(name);
+            headless::ClearLogs();
+        });
         Execute(c.line);
-        ExpectCalls(c.label, c.boxes, {"MessageBox"});
-        for (const std::string& name : c.made) EXPECT_TRUE(drive.Exists(name)) << name;
-        for (const std::string& name : c.notMade) EXPECT_FALSE(drive.Exists(name)) << name;
-        EXPECT_EQ(EditText(), "");
-        EXPECT_EQ(historyRing[historyNewest], c.line) << "the line as read, before it was split";
-        EXPECT_EQ(dialogMode, MODE_MAIN);
+        for (INT answer : c.answers) headless::Click(answer);
+        headless::Then([this, &c] {
+            SCOPED_TRACE(c.label);
+            ExpectCalls(c.label, c.boxes, {"MessageBox"});
+            for (const std::string& name : c.made) EXPECT_TRUE(drive.Exists(name)) << name;
+            for (const std::string& name : c.notMade) EXPECT_FALSE(drive.Exists(name)) << name;
+            EXPECT_EQ(Text(IDC_COMMAND), "");
+            EXPECT_EQ(historyRing[historyNewest], c.line) << "the line as read, before it was split";
+            EXPECT_EQ(dialogMode, MODE_MAIN);
+        });
     }
+    RunProgram();
 }
 
 TEST_F(ExecuteTest, EveryCommandOfALongLineRunsInOrder) {
     for (int count : {12, 13, 20}) {
-        SCOPED_TRACE(std::to_string(count) + " commands");
-        std::vector<std::string> commands = Numbered("md\\", count);
-        for (int i = 1; i <= count; i++) RemoveDirectoryIfThere(std::to_string(i));
-        std::vector<CallRow> made;
-        std::vector<std::string> details;
-        for (const std::string& command : commands) details.push_back(command.substr(2));
-        for (const std::string& detail : details) made.push_back({"DosMakeDir", detail.c_str(), 0});
-        const std::string line = Joined(commands, ";");
+        const std::string line = Joined(Numbered("md\\", count), ";");
         ASSERT_LT(line.size(), static_cast<size_t>(TEXT_LINE_SIZE));
-        headless::ClearLogs();
-
+        headless::Then([this, count] {
+            for (int i = 1; i <= count; i++) RemoveDirectoryIfThere(std::to_string(i));
+            headless::ClearLogs();
+        });
         Execute(line);
-        ExpectCalls(line, made, {"DosMakeDir"});
-        EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+        headless::Then([count, line] {
+            SCOPED_TRACE(std::to_string(count) + " commands");
+            std::vector<std::string> details;
+            for (const std::string& command : Numbered("md\\", count)) details.push_back(command.substr(2));
+            std::vector<CallRow> made;
+            for (const std::string& detail : details) made.push_back({"DosMakeDir", detail.c_str(), 0});
+            ExpectCalls(line, made, {"DosMakeDir"});
+            EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+        });
     }
+    RunProgram();
 }
 
 TEST_F(ExecuteTest, AFailedStartIsCaptionedByItsCode) {
@@ -283,26 +258,42 @@ TEST_F(ExecuteTest, AFailedStartIsCaptionedByItsCode) {
     };
     drive.Write("prog", "#!/bin/sh\n", true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.startResult);
-        headless::SetStartResult(c.startResult);
-        headless::ClearLogs();
-        std::vector<CallRow> boxes;
-        std::string box;
-        if (c.caption) {
-            box = Box(c.caption, "prog /x", NOTICE);
-            boxes.push_back({"MessageBox", box.c_str(), IDOK});
-            headless::Click(IDOK);
-        }
+        headless::Then([&c] {
+            headless::SetStartResult(c.startResult);
+            headless::ClearLogs();
+        });
         Execute("prog /x");
-        ExpectCalls("start", boxes, {"MessageBox"});
+        if (c.caption) headless::Click(IDOK);
+        headless::Then([&c] {
+            SCOPED_TRACE(c.startResult);
+            std::vector<CallRow> boxes;
+            std::string box;
+            if (c.caption) {
+                box = Box(c.caption, "prog /x", NOTICE);
+                boxes.push_back({"MessageBox", box.c_str(), IDOK});
+            }
+            ExpectCalls("start", boxes, {"MessageBox"});
+        });
     }
+    RunProgram();
 }
 
+// Each run is started from a step and the next is queued once it has ended, so that the
+// script is empty afterwards only if the run's boxes took all of it.
 TEST_F(ExecuteTest, ABoxIsUpInMessageBoxModeAndBelowATopmostWindowOnlyWithTop) {
-    for (INT top : {1, 0}) {
-        SCOPED_TRACE(top ? "Top on" : "Top off");
-        stayOnTop = top;
-        SetWindowPos(mainDialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    std::function<void(INT)> queueRun = [&queueRun](INT top) {
+        headless::Then([&queueRun, top] {
+            SCOPED_TRACE(top ? "Top on" : "Top off");
+            stayOnTop = top;
+            SetWindowPos(mainDialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            // As Enter does: the hidden default button's click.
+            SetDlgItemText(mainDialog, IDC_COMMAND, "cd \\x; cd \\y");
+            SendMessage(mainDialog, WM_COMMAND, IDC_EXECUTE, MAKELONG(GetDlgItem(mainDialog, IDC_EXECUTE), BN_CLICKED));
+            EXPECT_TRUE(headless::ScriptEmpty());
+            EXPECT_EQ(dialogMode, MODE_MAIN);
+            EXPECT_TRUE(headless::TopLevel(mainDialog)->topmost);
+            if (top) queueRun(0);
+        });
         headless::Then([top] {
             EXPECT_EQ(dialogMode, MODE_MSGBOX);
             EXPECT_EQ(headless::TopLevel(mainDialog)->topmost, !top) << "the window would hide the box";
@@ -313,34 +304,34 @@ TEST_F(ExecuteTest, ABoxIsUpInMessageBoxModeAndBelowATopmostWindowOnlyWithTop) {
             EXPECT_EQ(headless::TopLevel(mainDialog)->topmost, !top);
         });
         headless::Click(IDOK);
-        Execute("cd \\x; cd \\y");
-        EXPECT_TRUE(headless::ScriptEmpty());
-        EXPECT_EQ(dialogMode, MODE_MAIN);
-        EXPECT_TRUE(headless::TopLevel(mainDialog)->topmost);
-    }
+    };
+    queueRun(1);
+    RunProgram();
 }
 
 // The alarm's line arrives while a box of the running line waits. It is taken from the edit
 // box at once and runs, history entry and all, once the running line has ended, so that the
 // running line keeps its remaining commands after Yes.
 TEST_F(ExecuteTest, ALineArrivingWhileABoxIsUpRunsAfterTheRunningLine) {
+    Execute("cd \\x; md \\first");
     AlarmRunsWhileBoxIsUp("md \\late");
     headless::Then([] { EXPECT_EQ(HistoryHeld(), (std::vector<std::string>{"cd \\x; md \\first"})); });
     headless::Click(IDYES);
-    Execute("cd \\x; md \\first");
-
-    ExpectCalls("made", {{"DosMakeDir", "\\first", 0}, {"DosMakeDir", "\\late", 0}}, {"DosMakeDir"});
-    EXPECT_EQ(HistoryHeld(), (std::vector<std::string>{"cd \\x; md \\first", "md \\late"}));
-    EXPECT_EQ(EditText(), "");
-    EXPECT_EQ(historyFresh, 1);
+    headless::Then([this] {
+        ExpectCalls("made", {{"DosMakeDir", "\\first", 0}, {"DosMakeDir", "\\late", 0}}, {"DosMakeDir"});
+        EXPECT_EQ(HistoryHeld(), (std::vector<std::string>{"cd \\x; md \\first", "md \\late"}));
+        EXPECT_EQ(Text(IDC_COMMAND), "");
+        EXPECT_EQ(historyFresh, 1);
+    });
+    RunProgram();
 }
 
 TEST_F(ExecuteTest, AWaitingLineThatFailsShowsItsBoxAfterTheFirstLineEnds) {
+    Execute("cd \\x; md \\first");
     AlarmRunsWhileBoxIsUp("md \\late; cd \\gone");
     headless::Click(IDYES);
     headless::Click(IDOK);
-    Execute("cd \\x; md \\first");
-
+    RunProgram();
     const std::string first = Box("Error: Invalid Directory", Asking("cd \\x"), QUESTION);
     const std::string second = Box("Error: Invalid Directory", "cd \\gone", NOTICE);
     ExpectCalls("in order",
@@ -351,16 +342,17 @@ TEST_F(ExecuteTest, AWaitingLineThatFailsShowsItsBoxAfterTheFirstLineEnds) {
 }
 
 TEST_F(ExecuteTest, LinesBeyondTheWaitingRoomAreRefusedWithABeep) {
-    headless::Then([] {
+    Execute("cd \\x");
+    headless::Then([this] {
         for (int i = 1; i <= 9; i++) {
             SetDlgItemText(mainDialog, IDC_COMMAND, ("md \\w" + std::to_string(i)).c_str());
             SendMessage(mainDialog, WM_COMMAND, IDC_EXECUTE, IDC_EXECUTE);
         }
         EXPECT_EQ(headless::Beeps().size(), 1u);
-        EXPECT_EQ(EditText(), "md \\w9");
+        EXPECT_EQ(Text(IDC_COMMAND), "md \\w9");
     });
     headless::Click(IDOK);
-    Execute("cd \\x");
+    RunProgram();
 
     for (int i = 1; i <= 8; i++) EXPECT_TRUE(drive.Exists("w" + std::to_string(i))) << i;
     EXPECT_FALSE(drive.Exists("w9"));
