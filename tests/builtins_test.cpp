@@ -15,8 +15,7 @@
 #include "interp/execute.h"
 #include "platform/core.h"
 #include "platform/dos_layer.h"
-#include "platform/resource.h"
-#include "tests/support/harness.h"
+#include "tests/support/app_harness.h"
 
 extern char** environ;
 
@@ -26,19 +25,6 @@ namespace {
 
 constexpr int DRIVE_C = 2;
 constexpr int DRIVE_E = 4;
-
-// A stand-in for the main window: what the built-ins need of it is a caption and a window
-// to own their boxes.
-const platform::DialogItemTemplate mainItems[] = {
-    {"EDIT", "", IDC_COMMAND, 2, 2, 150, 12, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"BUTTON", "", IDC_EXECUTE, 0, 0, 1, 1, BS_DEFPUSHBUTTON},
-};
-const platform::DialogTemplate mainTemplate = {
-    "Vinto", "Vinto", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 160, 20, mainItems, 2};
-const platform::DialogTemplate* const dialogs[] = {&mainTemplate};
-const platform::ResourceTable testResources = {dialogs, 1, nullptr, 0};
-
-BOOL CALLBACK MainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 // Every file and directory below a host directory, relative to it.
 std::set<std::string> Tree(const std::string& root) {
@@ -74,36 +60,55 @@ private:
     std::vector<std::string> saved_;
 };
 
+// What every test starts with: a few entries on C: (`c`), its current directory C:\sub, and
+// E: on `e`.
+void LayOutDrives(const harness::TempDir& c, const harness::TempDir& e) {
+    ASSERT_TRUE(dos::MapDrive(DRIVE_E, e.path()));
+    c.MakeDir("sub");
+    c.Write("full/inside.txt", "x");
+    c.Write("file.txt", "x");
+    c.Write("my file.txt", "x");
+    e.MakeDir("deep");
+    ASSERT_EQ(DosChangeDir("C:\\sub"), 0);
+}
+
+// Runs a one-command line as the executor hands it over, on `window`.
+INT RunOn(HWND window, const char* command) {
+    lstrcpy(commandLine, command);
+    EXPECT_EQ(SplitCommands(), 1) << command;
+    return RunBuiltinCommand(window, 1);
+}
+
+// The commands that touch no window, run without one.
 class BuiltinsTest : public harness::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        platform::RegisterResources(&testResources);
         ResetSharedState();
         ResetGeometryState();
         ResetExecuteState();
-        ASSERT_TRUE(dos::MapDrive(DRIVE_E, other.path()));
-        drive.MakeDir("sub");
-        drive.Write("full/inside.txt", "x");
-        drive.Write("file.txt", "x");
-        drive.Write("my file.txt", "x");
-        other.MakeDir("deep");
-        ASSERT_EQ(DosChangeDir("C:\\sub"), 0);
-        window = CreateDialog(1, "Vinto", 0, MainProc);
-        ASSERT_NE(window, 0);
-        mainDialog = window;
+        ASSERT_NO_FATAL_FAILURE(LayOutDrives(drive, other));
         headless::ClearLogs();
     }
 
-    // Runs a one-command line as the executor hands it over.
-    INT Run(const char* command) {
-        lstrcpy(commandLine, command);
-        EXPECT_EQ(SplitCommands(), 1) << command;
-        return RunBuiltinCommand(window, 1);
-    }
+    static INT Run(const char* command) { return RunOn(NULL_HWND, command); }
 
     harness::TempDir other;
-    HWND window = 0;
+};
+
+// The commands that set the caption or show a box, on the program's main window: a test's
+// commands run in a step of the running program, and the answers to their boxes follow that
+// step in the script.
+class BuiltinsWindowTest : public harness::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LayOutDrives(drive, other));
+    }
+
+    static INT Run(const char* command) { return RunOn(mainDialog, command); }
+
+    harness::TempDir other;
 };
 
 // ---- Which commands are built-ins, and what each does to the drive ----------------------
@@ -236,7 +241,7 @@ struct CdRow {
     const char* after;     // the current directory afterwards
 };
 
-TEST_F(BuiltinsTest, ChangeDirectoryTakesItsArgumentAsTyped) {
+TEST_F(BuiltinsWindowTest, ChangeDirectoryTakesItsArgumentAsTyped) {
     static const CdRow cdRows[] = {
         {"cd", CMD_DONE, nullptr, "C:\\sub"},
         {"CD", CMD_DONE, nullptr, "C:\\sub"},
@@ -250,31 +255,37 @@ TEST_F(BuiltinsTest, ChangeDirectoryTakesItsArgumentAsTyped) {
         {"cdx", CMD_NOT_BUILTIN, nullptr, "C:\\sub"},
         {"cd/", CMD_NOT_BUILTIN, nullptr, "C:\\sub"},
     };
-    for (const CdRow& row : cdRows) {
-        SCOPED_TRACE(row.command);
-        ASSERT_EQ(DosChangeDir("C:\\sub"), 0);
-        UpdateCaption(window);
-        errorTitle[0] = '\0';
-        headless::ClearLogs();
+    headless::Then([] {
+        for (const CdRow& row : cdRows) {
+            SCOPED_TRACE(row.command);
+            ASSERT_EQ(DosChangeDir("C:\\sub"), 0);
+            UpdateCaption(mainDialog);
+            errorTitle[0] = '\0';
+            headless::ClearLogs();
 
-        EXPECT_EQ(Run(row.command), row.result);
-        EXPECT_EQ(CurrentDosDir(), row.after);
-        std::vector<harness::CallRow> asked;
-        if (row.argument) asked.push_back({"DosChangeDir", row.argument});
-        ExpectCalls(row.command, asked, {"DosChangeDir"});
-        EXPECT_STREQ(errorTitle, row.result == CMD_FAILED ? "Error: Invalid Directory" : "");
-        // The caption follows every change that was made.
-        std::string caption = row.after;
-        for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_STREQ(currentDir, caption.c_str());
-    }
+            EXPECT_EQ(Run(row.command), row.result);
+            EXPECT_EQ(CurrentDosDir(), row.after);
+            std::vector<harness::CallRow> asked;
+            if (row.argument) asked.push_back({"DosChangeDir", row.argument});
+            ExpectCalls(row.command, asked, {"DosChangeDir"});
+            EXPECT_STREQ(errorTitle, row.result == CMD_FAILED ? "Error: Invalid Directory" : "");
+            // The caption follows every change that was made.
+            std::string caption = row.after;
+            for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_STREQ(currentDir, caption.c_str());
+        }
+    });
+    RunProgram();
 }
 
-TEST_F(BuiltinsTest, ChangeDirectoryOnAnotherDriveLeavesTheCurrentDrive) {
-    EXPECT_EQ(Run("cd e:\\deep"), CMD_DONE);
-    EXPECT_EQ(DosGetDrive(), DRIVE_C);
-    EXPECT_EQ(CurrentDosDir(), "C:\\sub");
-    EXPECT_EQ(dos::DriveCurrentDir(DRIVE_E), "\\deep");
+TEST_F(BuiltinsWindowTest, ChangeDirectoryOnAnotherDriveLeavesTheCurrentDrive) {
+    headless::Then([] {
+        EXPECT_EQ(Run("cd e:\\deep"), CMD_DONE);
+        EXPECT_EQ(DosGetDrive(), DRIVE_C);
+        EXPECT_EQ(CurrentDosDir(), "C:\\sub");
+        EXPECT_EQ(dos::DriveCurrentDir(DRIVE_E), "\\deep");
+    });
+    RunProgram();
 }
 
 // ---- Change drive -------------------------------------------------------------------------
@@ -285,7 +296,7 @@ struct DriveRow {
     int driveAfter;
 };
 
-TEST_F(BuiltinsTest, ChangeDriveCountsOnlyWhenTheDriveIsNowCurrent) {
+TEST_F(BuiltinsWindowTest, ChangeDriveCountsOnlyWhenTheDriveIsNowCurrent) {
     // C: and E: are mapped; DOS reports five drive letters, A: to E:.
     ASSERT_EQ(dos::DriveLetterCount(), 5);
     static const DriveRow driveRows[] = {
@@ -302,48 +313,64 @@ TEST_F(BuiltinsTest, ChangeDriveCountsOnlyWhenTheDriveIsNowCurrent) {
         {"{:", CMD_FAILED, DRIVE_C},   // past z
         {"e:x", CMD_NOT_BUILTIN, DRIVE_C},
     };
-    for (const DriveRow& row : driveRows) {
-        SCOPED_TRACE(row.command);
-        ASSERT_EQ(DosSelectDrive(DRIVE_C), 5);
-        UpdateCaption(window);
-        errorTitle[0] = '\0';
+    headless::Then([] {
+        for (const DriveRow& row : driveRows) {
+            SCOPED_TRACE(row.command);
+            ASSERT_EQ(DosSelectDrive(DRIVE_C), 5);
+            UpdateCaption(mainDialog);
+            errorTitle[0] = '\0';
 
-        EXPECT_EQ(Run(row.command), row.result);
-        EXPECT_EQ(DosGetDrive(), row.driveAfter);
-        EXPECT_STREQ(errorTitle, row.result == CMD_FAILED ? "Error: Invalid Drive" : "");
-        EXPECT_EQ(driveSpec[0], 'a' + row.driveAfter) << "the caption shows the current drive";
-    }
+            EXPECT_EQ(Run(row.command), row.result);
+            EXPECT_EQ(DosGetDrive(), row.driveAfter);
+            EXPECT_STREQ(errorTitle, row.result == CMD_FAILED ? "Error: Invalid Drive" : "");
+            EXPECT_EQ(driveSpec[0], 'a' + row.driveAfter) << "the caption shows the current drive";
+        }
+    });
+    RunProgram();
 }
 
 // ---- The boxes ----------------------------------------------------------------------------
 
-TEST_F(BuiltinsTest, SetShowsTheEnvironmentOneEntryALine) {
-    ScopedEnvironment environment({"COMSPEC=C:\\COMMAND.COM", "Prompt=$p$g", "TEMP=C:\\TEMP"});
+TEST_F(BuiltinsWindowTest, SetShowsTheEnvironmentOneEntryALine) {
+    headless::Then([] {
+        ScopedEnvironment environment({"COMSPEC=C:\\COMMAND.COM", "Prompt=$p$g", "TEMP=C:\\TEMP"});
+        headless::ClearLogs();
+        EXPECT_EQ(Run("SeT"), CMD_DONE);
+        ExpectCalls(
+            "set", {{"MessageBox", "DOS Environment Info|COMSPEC=C:\\COMMAND.COM\r\nPrompt=$p$g\r\nTEMP=C:\\TEMP|0000", IDOK}},
+            {"MessageBox"});
+    });
     headless::Click(IDOK);
-    EXPECT_EQ(Run("SeT"), CMD_DONE);
-    ExpectCalls("set",
-                {{"MessageBox", "DOS Environment Info|COMSPEC=C:\\COMMAND.COM\r\nPrompt=$p$g\r\nTEMP=C:\\TEMP|0000", IDOK}},
-                {"MessageBox"});
+    RunProgram();
 }
 
-TEST_F(BuiltinsTest, PathShowsThePathInDosForm) {
+TEST_F(BuiltinsWindowTest, PathShowsThePathInDosForm) {
     drive.MakeDir("bin");
-    ScopedEnvironment environment({"PATHLESS=no", "PATH=" + drive.path() + "/bin:" + other.path()});
-    // The first entry that begins with the name counts, as DOS looks names up.
+    headless::Then([this] {
+        ScopedEnvironment environment({"PATHLESS=no", "PATH=" + drive.path() + "/bin:" + other.path()});
+        headless::ClearLogs();
+        // The first entry that begins with the name counts, as DOS looks names up.
+        EXPECT_EQ(Run("path"), CMD_DONE);
+        ScopedEnvironment withPathFirst({"PATH=" + drive.path() + "/bin:" + other.path(), "PATHLESS=no"});
+        EXPECT_EQ(Run("PATH"), CMD_DONE);
+        ExpectCalls("path",
+                    {{"MessageBox", "Dos path|no|0000", IDOK}, {"MessageBox", "Dos path|C:\\bin;E:\\|0000", IDOK}},
+                    {"MessageBox"});
+    });
     headless::Click(IDOK);
-    EXPECT_EQ(Run("path"), CMD_DONE);
-    ScopedEnvironment withPathFirst({"PATH=" + drive.path() + "/bin:" + other.path(), "PATHLESS=no"});
     headless::Click(IDOK);
-    EXPECT_EQ(Run("PATH"), CMD_DONE);
-    ExpectCalls("path", {{"MessageBox", "Dos path|no|0000", IDOK}, {"MessageBox", "Dos path|C:\\bin;E:\\|0000", IDOK}},
-                {"MessageBox"});
+    RunProgram();
 }
 
-TEST_F(BuiltinsTest, PathWithoutAPathEntryShowsAnEmptyBox) {
-    ScopedEnvironment environment({"HOME=/home/ann"});
+TEST_F(BuiltinsWindowTest, PathWithoutAPathEntryShowsAnEmptyBox) {
+    headless::Then([] {
+        ScopedEnvironment environment({"HOME=/home/ann"});
+        headless::ClearLogs();
+        EXPECT_EQ(Run("path"), CMD_DONE);
+        ExpectCalls("path", {{"MessageBox", "Dos path||0000", IDOK}}, {"MessageBox"});
+    });
     headless::Click(IDOK);
-    EXPECT_EQ(Run("path"), CMD_DONE);
-    ExpectCalls("path", {{"MessageBox", "Dos path||0000", IDOK}}, {"MessageBox"});
+    RunProgram();
 }
 
 // `number` entries of `length` characters each, "V000=xxx...".
@@ -369,12 +396,11 @@ std::string LeftOut(size_t left, size_t shown) {
     return note + std::to_string(left) + (left == 1 ? " more entry not shown)" : " more entries not shown)");
 }
 
-// The text of the one environment box shown.
-std::string EnvironmentBoxText(const std::vector<std::string>& entries, HWND window) {
+// The text of the one environment box shown on the main window; its answer follows the step.
+std::string EnvironmentBoxText(const std::vector<std::string>& entries) {
     ScopedEnvironment environment(entries);
     headless::ClearLogs();
-    headless::Click(IDOK);
-    ShowDosEnvironment(window);
+    ShowDosEnvironment(mainDialog);
     std::vector<platform::CallRecord> boxes = headless::CallsNamed("MessageBox");
     EXPECT_EQ(boxes.size(), 1u);
     if (boxes.empty()) return "";
@@ -385,7 +411,7 @@ std::string EnvironmentBoxText(const std::vector<std::string>& entries, HWND win
     return detail.substr(caption.size(), detail.size() - caption.size() - 5);
 }
 
-TEST_F(BuiltinsTest, ALongEnvironmentIsCutAtAnEntryAndSaysWhatIsLeftOut) {
+TEST_F(BuiltinsWindowTest, ALongEnvironmentIsCutAtAnEntryAndSaysWhatIsLeftOut) {
     struct Case {
         const char* label;
         std::vector<std::string> entries;
@@ -402,21 +428,28 @@ TEST_F(BuiltinsTest, ALongEnvironmentIsCutAtAnEntryAndSaysWhatIsLeftOut) {
         {"first entry alone too long", Entries(3, 3000), 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(EnvironmentBoxText(c.entries, window),
-                  JoinedLines(c.entries, c.shown) + LeftOut(c.entries.size() - c.shown, c.shown));
+        headless::Then([&c] {
+            SCOPED_TRACE(c.label);
+            EXPECT_EQ(EnvironmentBoxText(c.entries),
+                      JoinedLines(c.entries, c.shown) + LeftOut(c.entries.size() - c.shown, c.shown));
+        });
+        headless::Click(IDOK);
     }
 
     // A host-sized environment: as many whole entries as fit beside the count of the rest.
-    std::vector<std::string> host = Entries(300, 60);
-    const std::string text = EnvironmentBoxText(host, window);
-    EXPECT_LE(text.size(), static_cast<size_t>(ENVIRONMENT_TEXT_SIZE - 1));
-    size_t shown = 0;
-    while (shown < host.size() && text != JoinedLines(host, shown) + LeftOut(host.size() - shown, shown)) shown++;
-    ASSERT_LT(shown, host.size()) << "not whole entries and a count of the rest:\n" << text;
-    EXPECT_GT((JoinedLines(host, shown + 1) + LeftOut(host.size() - shown - 1, shown + 1)).size(),
-              static_cast<size_t>(ENVIRONMENT_TEXT_SIZE - 1))
-        << "one more entry would have fitted";
+    headless::Then([] {
+        std::vector<std::string> host = Entries(300, 60);
+        const std::string text = EnvironmentBoxText(host);
+        EXPECT_LE(text.size(), static_cast<size_t>(ENVIRONMENT_TEXT_SIZE - 1));
+        size_t shown = 0;
+        while (shown < host.size() && text != JoinedLines(host, shown) + LeftOut(host.size() - shown, shown)) shown++;
+        ASSERT_LT(shown, host.size()) << "not whole entries and a count of the rest:\n" << text;
+        EXPECT_GT((JoinedLines(host, shown + 1) + LeftOut(host.size() - shown - 1, shown + 1)).size(),
+                  static_cast<size_t>(ENVIRONMENT_TEXT_SIZE - 1))
+            << "one more entry would have fitted";
+    });
+    headless::Click(IDOK);
+    RunProgram();
 }
 
 // ---- Looking up a variable ----------------------------------------------------------------
