@@ -17,7 +17,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A list specification taken apart: "[drive:][directory\]pattern".
+// A list's path taken apart: "[drive:][directory\]pattern".
 struct ListSpec {
     std::string drive;      // "d:" or empty
     std::string directory;  // where to go first, empty to stay

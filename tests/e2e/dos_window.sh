@@ -7,14 +7,10 @@
 set -u
 vinto=$1
 
-for tool in Xvfb xdotool xterm; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "e2e: skipped: $tool is not installed (bash scripts/deps.sh installs Xvfb, xdotool and xterm)"
-        exit 77
-    fi
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+require_tools Xvfb xdotool xterm
+
 [ -x "$(dirname "$vinto")/vinto-dos" ] || { echo "e2e: FAILED: no vinto-dos beside $vinto"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-dos-XXXXXX")
 xvfb_pid=
@@ -43,17 +39,6 @@ fail() {
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-await() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # A process that is still running; one ended but not yet reaped counts as ended.
 running() {
     local state
@@ -63,12 +48,7 @@ running() {
 ended() { ! running "$1"; }
 no_window() { ! xdotool search --onlyvisible "$@"; }
 
-display=${VINTO_E2E_DISPLAY:-65}
-while [ -e "/tmp/.X${display}-lock" ] && [ "$display" -lt 200 ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-await 100 xdotool getdisplaygeometry || fail "Xvfb did not start on $DISPLAY"
+start_xvfb 65
 
 # Wait on, so the command goes through the batch file that ends with the pause.
 mkdir -p "$work/drive" "$work/config/vinto" "$work/nothing"

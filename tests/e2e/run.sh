@@ -7,14 +7,10 @@
 set -u
 vinto=$1 grab=$2 shot=$3
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "e2e: skipped: $tool is not installed (bash scripts/deps.sh installs Xvfb and xdotool)"
-        exit 77
-    fi
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+require_tools Xvfb xdotool
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
 xvfb_pid=
 vinto_pid=
@@ -37,23 +33,7 @@ fail() {
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-await() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-display=${VINTO_E2E_DISPLAY:-64}
-while [ -e "/tmp/.X${display}-lock" ] && [ "$display" -lt 200 ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-await 100 xdotool getdisplaygeometry || fail "Xvfb did not start on $DISPLAY"
+start_xvfb 64
 
 mkdir -p "$work/drive" "$work/config" "$work/config-headless"
 cd "$work/drive" || fail "no working directory"
