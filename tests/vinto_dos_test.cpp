@@ -263,7 +263,7 @@ TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
          "               2 file(s)              8 bytes\n"
          "               0 dir(s)       1,048,576 bytes free\n"},
         {"dir nothing.*", not_found.c_str()},
-        {"dir q:", "Invalid drive specification\n"},
+        {"dir q:", "Invalid drive\n"},
         {"dir /x", "Invalid switch - /x\n"},
         {"dir a b", "Too many parameters - b\n"},
         {"ver", "\nVinto-DOS Version 1.0\n"},
@@ -273,8 +273,8 @@ TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
         {"cd", "C:\\\n"},
         {"cd nowhere", "Invalid directory\n"},
         {"cd notes.txt", "Invalid directory\n"},
-        {"cd q:\\", "Invalid drive specification\n"},
-        {"q:", "Invalid drive specification\n"},
+        {"cd q:\\", "Invalid drive\n"},
+        {"q:", "Invalid drive\n"},
         {"md", "Required parameter missing\n"},
         {"md SUB", "Unable to create directory\n"},
         {"md none\\deeper", "Unable to create directory\n"},
@@ -291,7 +291,7 @@ TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
         {"del", "Required parameter missing\n"},
         {"del nothing.txt", "File not found\n"},
         {"del nothing*.txt", "File not found\n"},
-        {"del q:x", "Invalid drive specification\n"},
+        {"del q:x", "Invalid drive\n"},
         {"erase a b", "Too many parameters - b\n"},
         {"copy", "Required parameter missing\n"},
         {"copy notes.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},
@@ -356,7 +356,7 @@ TEST_F(VintoDosCommandTest, DrivesChangeAndKeepTheirOwnDirectories) {
     ASSERT_TRUE(dos::MapDrive(3, (root / "d").string()));
     EXPECT_EQ(Prompt("cd sub\nd:\ncd work\nc:\ncd d:\nq:\n"),
               "C:\\>cd sub\n\nC:\\SUB>d:\n\nD:\\>cd work\n\nD:\\WORK>c:\n\nC:\\SUB>cd d:\nD:\\WORK\n\n"
-              "C:\\SUB>q:\nInvalid drive specification\n\nC:\\SUB>");
+              "C:\\SUB>q:\nInvalid drive\n\nC:\\SUB>");
 }
 
 TEST_F(VintoDosCommandTest, DirPausesAfterEachScreenful) {

@@ -42,7 +42,7 @@ bool BadDrive(const std::string& filespec) {
 // False, after telling the user, when the filespec names a drive that stands for nothing.
 bool DriveKnown(Session& session, const std::string& filespec) {
     if (!BadDrive(filespec)) return true;
-    WriteLine(session, "Invalid drive specification");
+    WriteLine(session, "Invalid drive");
     return false;
 }
 
@@ -885,7 +885,7 @@ void CommandCd(Session& session, const std::string& args) {
     if (path.empty() || (path.size() == 2 && HasDrive(path))) {
         int drive = path.empty() ? dos::CurrentDrive() : std::tolower(static_cast<unsigned char>(path[0])) - 'a';
         if (!dos::IsDriveMapped(drive)) {
-            WriteLine(session, "Invalid drive specification");
+            WriteLine(session, "Invalid drive");
             return;
         }
         WriteLine(session, DisplayPath(std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive)));

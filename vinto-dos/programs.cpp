@@ -313,7 +313,7 @@ void RunPif(Session& session, const dos::Resolved& found, const std::string& tai
     if (!info.directory.empty()) {
         if (info.directory.size() >= 2 && info.directory[1] == ':') {
             int drive = std::tolower(static_cast<unsigned char>(info.directory[0])) - 'a';
-            if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive specification");
+            if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive");
         }
         if (dos::ChangeDir(info.directory) != 0) WriteLine(session, "Invalid directory");
     }

@@ -340,7 +340,7 @@ bool EndsCommandName(char c) { return std::strchr(" \t./\\+,;=[]\"", c) != nullp
 
 void ChangeDrive(Session& session, char letter) {
     int drive = std::tolower(static_cast<unsigned char>(letter)) - 'a';
-    if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive specification");
+    if (!dos::SelectDrive(drive)) WriteLine(session, "Invalid drive");
 }
 
 // One command without pipes or redirections.
