@@ -23,13 +23,53 @@ await() {
     return 1
 }
 
-# Starts Xvfb on the first free display from $1 (or VINTO_E2E_DISPLAY) and exports DISPLAY;
-# sets xvfb_pid for the script's clean-up.
+# Starts a private Xvfb and exports DISPLAY; sets xvfb_pid for the script's clean-up. The
+# server picks a free display itself and names it on a pipe once it takes connections
+# (-displayfd), so runs started at the same time never race for one. VINTO_E2E_DISPLAY=N
+# asks for display :N instead. An argument, once a preferred display, is ignored.
 start_xvfb() {
-    local display=${VINTO_E2E_DISPLAY:-$1}
-    while [ -e "/tmp/.X${display}-lock" ] && [ "$display" -lt 200 ]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    local fifo="$work/xvfb.display" display=
+    if [ -n "${VINTO_E2E_DISPLAY:-}" ]; then
+        Xvfb ":${VINTO_E2E_DISPLAY#:}" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":${VINTO_E2E_DISPLAY#:}"
+        await 100 xdpyinfo || fail "Xvfb did not start on $DISPLAY ($(tail -1 "$work/xvfb.log"))"
+        return 0
+    fi
+    mkfifo "$fifo" || fail "cannot make $fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
+    # The read ends when the server writes its number or dies (the pipe closes).
+    read -r -t 20 display <"$fifo"
+    rm -f "$fifo"
+    [ -n "$display" ] || fail "Xvfb did not start ($(tail -1 "$work/xvfb.log"))"
     export DISPLAY=":$display"
-    await 100 xdotool getdisplaygeometry || fail "Xvfb did not start on $DISPLAY"
+}
+
+# The window manager's check window, once one manages the display (empty when none).
+wm_check_window() {
+    local root child
+    root=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$root" ] || return 1
+    child=$(xprop -id "$root" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ "$child" = "$root" ] && echo "$root"
+}
+
+# Starts openbox with the tests' own settings on $DISPLAY and waits until it manages the
+# display (its check window names itself, as the desktop's hints require); sets wm_pid.
+start_wm() {
+    mkdir -p "$work/wm-config"
+    XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable --config-file "$here/openbox.xml" \
+        >>"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    await 100 wm_check_window || fail "the window manager did not start ($(tail -1 "$work/wm.log"))"
+}
+
+# Ends the window manager started by start_wm and waits until the display has none.
+stop_wm() {
+    [ -n "${wm_pid:-}" ] || return 0
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=
+    await 50 eval '! wm_check_window' || fail "the window manager did not go"
 }

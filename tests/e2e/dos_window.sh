@@ -9,7 +9,7 @@ vinto=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-require_tools Xvfb xdotool xterm
+require_tools Xvfb xdotool xprop xdpyinfo openbox xterm
 
 [ -x "$(dirname "$vinto")/vinto-dos" ] || { echo "e2e: FAILED: no vinto-dos beside $vinto"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-dos-XXXXXX")
@@ -19,6 +19,7 @@ terminal_pid=
 cleanup() {
     [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
     [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     if [ "${failed:-0}" = 1 ]; then
@@ -48,7 +49,8 @@ running() {
 ended() { ! running "$1"; }
 no_window() { ! xdotool search --onlyvisible "$@"; }
 
-start_xvfb 65
+start_xvfb
+start_wm
 
 # Wait on, so the command goes through the batch file that ends with the pause.
 mkdir -p "$work/drive" "$work/config/vinto" "$work/nothing"

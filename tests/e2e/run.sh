@@ -9,13 +9,14 @@ vinto=$1 grab=$2 shot=$3
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-require_tools Xvfb xdotool
+require_tools Xvfb xdotool xprop xdpyinfo openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
 xvfb_pid=
 vinto_pid=
 cleanup() {
     [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     if [ "${failed:-0}" = 1 ]; then
@@ -33,7 +34,8 @@ fail() {
     exit 1
 }
 
-start_xvfb 64
+start_xvfb
+start_wm
 
 mkdir -p "$work/drive" "$work/config" "$work/config-headless"
 cd "$work/drive" || fail "no working directory"
