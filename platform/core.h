@@ -72,6 +72,7 @@ struct Window {
     bool iconic = false;
     bool topmost = false;
     bool destroying = false;
+    bool sizeSent = false;  // WM_SIZE has told it its size at least once
     std::vector<HWND> children;  // in creation order, which is the Tab order
 
     // Painting

@@ -167,6 +167,20 @@ HWND CreateWindowInternal(const CreateParams& params) {
     return handle;
 }
 
+// A window created hidden and never moved or sized since hears its size and place when it
+// is first shown, so that it can take note of them as of any later move.
+void TellFirstPlace(HWND handle) {
+    Window* window = Find(handle);
+    if (!window) return;
+    window->sizeSent = true;
+    const RECT client = ClientRectOf(*window);
+    Deliver(handle, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom), Delivery::SENT);
+    window = Find(handle);
+    if (!window || window->iconic) return;
+    const RECT place = IsTopLevel(*window) ? ClientOnScreen(*window) : window->rect;
+    Deliver(handle, WM_MOVE, 0, MAKELONG(place.left, place.top), Delivery::SENT);
+}
+
 HWND ActiveWindow() { return Find(activeWindow) ? activeWindow : 0; }
 
 void Activate(HWND handle) {
@@ -239,6 +253,7 @@ bool SetWindowRectInternal(HWND handle, RECT rect, bool sendMessages) {
     if (!sendMessages) return true;
     if (sized) {
         RECT client = ClientRectOf(*window);
+        window->sizeSent = true;
         Deliver(handle, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom), Delivery::SENT);
     }
     window = Find(handle);
@@ -339,6 +354,10 @@ BOOL ShowWindow(HWND hWnd, INT nCmdShow) {
     if (window->visible && !wasVisible) {
         Deliver(hWnd, WM_SHOWWINDOW, TRUE, 0, Delivery::SENT);
         Invalidate(hWnd, true);
+        window = Find(hWnd);
+        if (window && !window->sizeSent) TellFirstPlace(hWnd);
+        window = Find(hWnd);
+        if (!window) return wasVisible;
     }
     if (!window->parent) {
         if (window->visible && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
@@ -455,6 +474,7 @@ void CloseWindow(HWND hWnd) {
     if (!window || window->parent || window->iconic) return;
     window->normalRect = window->rect;
     window->iconic = true;
+    window->sizeSent = true;
     if (focusWindow && IsDescendant(hWnd, focusWindow)) focusWindow = 0;
     Deliver(hWnd, WM_SIZE, SIZE_MINIMIZED, MAKELONG(ICON_SIZE, ICON_SIZE), Delivery::SENT);
     Invalidate(hWnd, true);
