@@ -103,20 +103,28 @@ static void ReadOptions(HWND mainWindow, LPCSTR line) {
 }
 
 // The saved place and the saved topmost state in one call. A line too short for the four
-// fields was not written here: the window stays where the template put it.
+// fields was not written here, and a rectangle of no width or height (an older version
+// saved one before the window had ever been placed) would leave a window nobody can see:
+// either way the window stays where the template put it.
 static void ReadWindowRect(HWND mainWindow, LPCSTR line) {
     HWND order = stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+    WINDOWGEOMETRY saved;
 
     if (lstrlen(line) < RECT_LINE_LENGTH) {
         SetWindowPos(mainWindow, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
-    WindowGeometry.left = ParseDigits(line + RECT_LEFT_COLUMN, RECT_DIGITS);
-    WindowGeometry.right = ParseDigits(line + RECT_RIGHT_COLUMN, RECT_DIGITS);
-    WindowGeometry.width = (INT)(WindowGeometry.right - WindowGeometry.left);
-    WindowGeometry.top = ParseDigits(line + RECT_TOP_COLUMN, RECT_DIGITS);
-    WindowGeometry.bottom = ParseDigits(line + RECT_BOTTOM_COLUMN, RECT_DIGITS);
-    WindowGeometry.height = (INT)(WindowGeometry.bottom - WindowGeometry.top);
+    saved.left = ParseDigits(line + RECT_LEFT_COLUMN, RECT_DIGITS);
+    saved.right = ParseDigits(line + RECT_RIGHT_COLUMN, RECT_DIGITS);
+    saved.width = (INT)(saved.right - saved.left);
+    saved.top = ParseDigits(line + RECT_TOP_COLUMN, RECT_DIGITS);
+    saved.bottom = ParseDigits(line + RECT_BOTTOM_COLUMN, RECT_DIGITS);
+    saved.height = (INT)(saved.bottom - saved.top);
+    if (saved.width <= 0 || saved.height <= 0) {
+        SetWindowPos(mainWindow, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
+    WindowGeometry = saved;
     SetWindowPos(mainWindow, order, WindowGeometry.left, WindowGeometry.top, WindowGeometry.width,
                  WindowGeometry.height, 0);
 }

@@ -2,13 +2,16 @@
 // boxes, the topmost state, the buttons, dropped files, closing, and the height rule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/geometry.h"
 #include "app/main_window.h"
 #include "app/shared.h"
 #include "platform/core.h"
 #include "platform/instance.h"
+#include "settings/settings.h"
 #include "tests/support/app_harness.h"
 
 using harness::ANY;
@@ -35,6 +38,99 @@ TEST_F(MainWindowTest, StartsWithTheDefaultWindowAndCaption) {
         EXPECT_EQ(dialogMode, MODE_MAIN);
     });
     EXPECT_EQ(RunProgram(), 0);
+}
+
+// The main window's messages from its creation to its first paint, and what it recorded of
+// its place: with no settings file it takes the template's rectangle when first shown (so
+// that a save writes where it stands), a saved rectangle is applied before it is shown, and
+// a minimised start records nothing until the window is restored.
+TEST_F(MainWindowTest, StartUpMessagesAndTheRecordedPlace) {
+    using harness::MessageRow;
+    const HWND any = 0;
+    // The template: client 452 x 52 at 22, 117; the outer rectangle 18, 94 to 478, 173.
+    const LONG templateClient = MAKELONG(452, 52);
+    const LONG templatePlace = MAKELONG(22, 117);
+    const LONG savedPlace = MAKELONG(104, 73);
+    const LONG savedClient = MAKELONG(452, 55);
+    struct Case {
+        const char* name;
+        const char* file;  // nullptr: no settings file
+        INT show;
+        std::vector<MessageRow> messages;
+        WINDOWGEOMETRY recorded;
+    };
+    const Case cases[] = {
+        {"no settings file",
+         nullptr,
+         SW_SHOWNORMAL,
+         {{any, WM_INITDIALOG},
+          {any, WM_SHOWWINDOW, TRUE},
+          {any, WM_SIZE, SIZE_RESTORED, templateClient},
+          {any, WM_MOVE, 0, templatePlace},
+          {any, WM_PAINT}},
+         {18, 94, 478, 173, 460, 79}},
+        {"saved rectangle",
+         "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nnowait notop\r\nleft=0100| top=0050| right=0560| bottom=0132\r\n"
+         "NoAlarm\r\n",
+         SW_SHOWNORMAL,
+         {{any, WM_INITDIALOG},
+          {any, WM_SIZE, SIZE_RESTORED, savedClient},
+          {any, WM_MOVE, 0, savedPlace},
+          {any, WM_SHOWWINDOW, TRUE},
+          {any, WM_PAINT}},
+         {100, 50, 560, 132, 460, 82}},
+        {"a rectangle of no size, from a faulty save",
+         "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nnowait notop\r\nleft=0000| top=0000| right=0000| bottom=0000\r\n"
+         "NoAlarm\r\n",
+         SW_SHOWNORMAL,
+         {{any, WM_INITDIALOG},
+          {any, WM_SHOWWINDOW, TRUE},
+          {any, WM_SIZE, SIZE_RESTORED, templateClient},
+          {any, WM_MOVE, 0, templatePlace},
+          {any, WM_PAINT}},
+         {18, 94, 478, 173, 460, 79}},
+        {"minimised start",
+         nullptr,
+         SW_SHOWMINIMIZED,
+         {{any, WM_INITDIALOG},
+          {any, WM_SIZE, SIZE_MINIMIZED},
+          {any, WM_SHOWWINDOW, TRUE},
+          {any, WM_PAINT}},
+         {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetCore();
+        headless::Install();
+        ResetSharedState();
+        ResetGeometryState();
+        ResetMainWindowState();
+        ResetSettingsState();
+        std::remove((drive.path() + "/config/vinto/Vinto.INI").c_str());
+        if (c.file) drive.Write("config/vinto/Vinto.INI", c.file);
+        headless::Then([&] {
+            harness::ExpectMessages(c.name, c.messages, {WM_INITDIALOG, WM_SHOWWINDOW, WM_SIZE, WM_MOVE, WM_PAINT},
+                                    mainDialog);
+            const WINDOWGEOMETRY& g = WindowGeometry;
+            EXPECT_EQ((std::vector<INT>{g.left, g.top, g.right, g.bottom, g.width, g.height}),
+                      (std::vector<INT>{c.recorded.left, c.recorded.top, c.recorded.right, c.recorded.bottom,
+                                        c.recorded.width, c.recorded.height}));
+            EXPECT_EQ(startupPhase, 2);
+            EXPECT_EQ(settingsDirty, 0);
+            EXPECT_EQ(IsIconic(mainDialog), c.show == SW_SHOWMINIMIZED);
+        });
+        RunProgram(0, c.show);
+    }
+}
+
+// On a fresh machine a save before the window was ever moved writes where it stands, and the
+// next start puts it there.
+TEST_F(MainWindowTest, ASaveBeforeAnyMoveWritesTheWindowsPlace) {
+    headless::Click(IDC_WAIT);
+    headless::Click(IDC_SAVE);
+    RunProgram();
+    const std::string file = drive.Read("config/vinto/Vinto.INI");
+    EXPECT_NE(file.find("\r\nleft=0018| top=0094| right=0478| bottom=0173\r\n"), std::string::npos) << file;
 }
 
 TEST_F(MainWindowTest, EnterRunsTheLineAndEmptiesTheBox) {
