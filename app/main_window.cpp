@@ -7,6 +7,7 @@
 #include "app/geometry.h"
 #include "app/shared.h"
 #include "dialogs/seldir.h"
+#include "history/store.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
 #include "settings/memory.h"
@@ -67,6 +68,7 @@ static void PaintMainWindow(HWND window) {
 static void OnInitDialog(HWND window) {
     if (startupPhase == 0) {
         LoadSettings(window);
+        LoadHistory();
         startupPhase = 1;
         DragAcceptFiles(window, TRUE);
     }

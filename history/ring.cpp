@@ -13,9 +13,17 @@ static INT NextIndex(INT index) { return index == HISTORY_SIZE - 1 ? 0 : index +
 
 static INT PreviousIndex(INT index) { return index == 0 ? HISTORY_SIZE - 1 : index - 1; }
 
-void PushHistory(LPCSTR line) {
+BOOL PushHistory(LPCSTR line) {
+    char stored[TEXT_LINE_SIZE];
+
+    // Running the same line again, as with Up and Enter, would only push older lines out.
+    lstrcpyn(stored, line, TEXT_LINE_SIZE);
+    if (historyCount > 0 && lstrcmp(stored, historyRing[historyNewest]) == 0) {
+        historyCursor = historyNewest;
+        return FALSE;
+    }
     historyNewest = NextIndex(historyNewest);
-    lstrcpyn(historyRing[historyNewest], line, TEXT_LINE_SIZE);
+    lstrcpy(historyRing[historyNewest], stored);
     historyCursor = historyNewest;
     // The first push starts the held entries at 1, beside the never-written entry 0; a
     // push into a full ring has just overwritten the oldest entry.
@@ -24,6 +32,7 @@ void PushHistory(LPCSTR line) {
     else
         historyCount++;
     if (historyCount == 0) historyCount = 1;
+    return TRUE;
 }
 
 void StepHistory(INT direction) {

@@ -1,5 +1,5 @@
 // The ring of the last command lines run, which Up and Down bring back into the command
-// line. It lives in memory only and starts empty at every run.
+// line. history/store.h carries it from one run to the next.
 #ifndef VINTO_HISTORY_RING_H
 #define VINTO_HISTORY_RING_H
 
@@ -17,10 +17,11 @@ extern INT historyOldest;  // the oldest entry still held
 extern INT historyCount;   // 0 to HISTORY_SIZE
 extern INT historyCursor;  // the entry Up and Down show
 
-// Stores a line (empty and repeated lines too) as the newest entry, overwriting the oldest
-// once the ring is full, and puts the cursor on it. Longer lines are cut to 127
-// characters. Leaves historyFresh alone.
-void PushHistory(LPCSTR line);
+// Stores a line (empty lines too) as the newest entry, overwriting the oldest once the ring
+// is full, and puts the cursor on it. Longer lines are cut to 127 characters. A line equal
+// to the newest entry is not stored again: the cursor only goes back to that entry. Returns
+// TRUE when the ring changed. Leaves historyFresh alone.
+BOOL PushHistory(LPCSTR line);
 
 // Moves the cursor one entry newer or older, never past the newest or the oldest entry
 // held. An older step does nothing while historyFresh is set: the next Up is to show the

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "history/ring.h"
+#include "history/store.h"
 #include "interp/builtins.h"
 #include "interp/launcher.h"
 
@@ -93,7 +94,9 @@ static void ReportFailure(INT k, INT result) {
 // Runs the line in commandLine as one execution.
 static void RunLine(void) {
     historyFresh = 1;
-    PushHistory(commandLine);
+    // Written before anything runs: the line stays in the history even when the program is
+    // killed while its commands run.
+    if (PushHistory(commandLine)) SaveHistory();
     commandCount = SplitCommands();
     for (runningCommand = 1; runningCommand <= commandCount; runningCommand++) {
         INT result = RunBuiltinCommand(mainDialog, runningCommand);

@@ -118,11 +118,24 @@ TEST_F(HistoryRing, AnyNonzeroDirectionIsNewer) {
     EXPECT_EQ(historyCursor, 3);
 }
 
-TEST_F(HistoryRing, EmptyAndRepeatedLinesAreEntriesOfTheirOwn) {
-    PushHistory("dir");
-    PushHistory("dir");
-    PushHistory("");
-    EXPECT_EQ(Held(), (std::vector<std::string>{"dir", "dir", ""}));
+TEST_F(HistoryRing, OnlyARepeatOfTheNewestLineIsNoNewEntry) {
+    // The push reports whether the ring changed, so that the caller writes the file only then.
+    struct Step {
+        const char* line;
+        BOOL added;
+    };
+    const Step steps[] = {{"dir", TRUE}, {"dir", FALSE}, {"", TRUE}, {"", FALSE}, {"dir", TRUE}, {"DIR", TRUE}};
+    for (const Step& step : steps) EXPECT_EQ(PushHistory(step.line), step.added) << "\"" << step.line << "\"";
+    EXPECT_EQ(Held(), (std::vector<std::string>{"dir", "", "dir", "DIR"}));
+    // A repeat still puts the cursor back on the newest entry.
+    historyFresh = 0;
+    Walk(HISTORY_OLDER, 2);
+    EXPECT_FALSE(PushHistory("DIR"));
+    EXPECT_EQ(historyCursor, historyNewest);
+    // A line cut to 127 characters repeats the entry it left.
+    const std::string longLine(200, 'x');
+    EXPECT_TRUE(PushHistory(longLine.c_str()));
+    EXPECT_FALSE(PushHistory(longLine.substr(0, TEXT_LINE_SIZE - 1).c_str()));
 }
 
 TEST_F(HistoryRing, PushMovesTheCursorFromAnOlderEntryToTheNewest) {
