@@ -15,6 +15,7 @@ constexpr INT EDIT_TEXT_LIMIT = 30000;
 
 HWND scrollDragWindow = 0;  // a window whose scroll bar thumb is being dragged
 INT scrollDragY = 0;        // where the mouse holds that thumb, on screen
+INT scrollDragPosition = 0;  // the position the dragged thumb stands for
 
 void Notify(HWND control, WORD code) {
     Window* window = Find(control);
@@ -533,13 +534,10 @@ LRESULT CALLBACK ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         const INT index = static_cast<INT>(window->list.top + y / LIST_ITEM_HEIGHT);
         if (index < 0 || index >= static_cast<INT>(window->list.items.size())) return 0;
-        if (message == WM_LBUTTONDOWN) {
-            if (window->list.selection != index) {
-                ListSelect(hWnd, *window, index, true);
-            }
-        } else if (window->style & LBS_NOTIFY) {
-            Notify(hWnd, LBN_DBLCLK);
-        }
+        // The second click of a double click is a click first: it may land on another entry.
+        if (window->list.selection != index) ListSelect(hWnd, *window, index, true);
+        window = Find(hWnd);
+        if (message == WM_LBUTTONDBLCLK && window && (window->style & LBS_NOTIFY)) Notify(hWnd, LBN_DBLCLK);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -669,7 +667,8 @@ bool ScrollBarMouse(POINT screen, bool down) {
     case BarPart::THUMB:
         scrollDragWindow = top;
         scrollDragY = static_cast<INT>((Geometry(*window).thumbTop + Geometry(*window).thumbBottom) / 2);
-        SendMessage(top, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(window->vscroll.pos, 0));
+        scrollDragPosition = window->vscroll.pos;
+        SendMessage(top, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(scrollDragPosition, 0));
         break;
     case BarPart::NONE: break;
     }
@@ -677,9 +676,15 @@ bool ScrollBarMouse(POINT screen, bool down) {
 }
 
 bool ScrollBarDrag(POINT screen) {
-    if (!Find(scrollDragWindow)) return false;
+    Window* window = Find(scrollDragWindow);
+    if (!window) return false;
     scrollDragY = screen.y;
     CurrentBackend().Invalidate(scrollDragWindow);
+    // The window hears each new place of the thumb, to follow it or to wait for the release.
+    const INT position = PositionAt(*window, screen);
+    if (position == scrollDragPosition) return true;
+    scrollDragPosition = position;
+    SendMessage(scrollDragWindow, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(position, 0));
     return true;
 }
 

@@ -144,12 +144,11 @@ bool TakeInput(MSG* out, Delivery* how) {
         case InputEvent::MOUSE_DBLCLK:
         case InputEvent::MOUSE_MOVE: {
             if (event.kind == InputEvent::MOUSE_MOVE && ScrollBarDrag(event.point)) continue;
+            // The second click of a double click works the scroll bar like the first.
+            const bool press = event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_DBLCLK;
             HWND target = CaptureWindow();
+            if (!target && event.kind != InputEvent::MOUSE_MOVE && ScrollBarMouse(event.point, press)) continue;
             if (!target && event.window && event.kind == InputEvent::MOUSE_UP) target = event.window;
-            if (!target && (event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_UP) &&
-                ScrollBarMouse(event.point, event.kind == InputEvent::MOUSE_DOWN)) {
-                continue;
-            }
             const HWND top = target ? TopLevelOf(target) : WindowAt(event.point);
             if (!top) continue;
             if (!target) {

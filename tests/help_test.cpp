@@ -173,6 +173,63 @@ TEST_F(HelpTest, TheScrollBarScrollsAndTheThumbMovesTheTextWhenLetGo) {
     RunProgram();
 }
 
+TEST_F(HelpTest, QuickClicksOnAnArrowEachScrollALine) {
+    // Five clicks in quick succession: the desktop reports the second and the fourth as
+    // double clicks, which still scroll like any other click.
+    headless::Key(VK_F1);
+    headless::Then([] {
+        const RECT c = Client(Help());
+        const POINT arrow = {static_cast<INT>(c.right + BAR / 2), static_cast<INT>(c.bottom - BAR / 2)};
+        for (int i = 0; i < 5; ++i) {
+            platform::InputEvent press;
+            press.kind = i % 2 ? platform::InputEvent::MOUSE_DBLCLK : platform::InputEvent::MOUSE_DOWN;
+            press.point = arrow;
+            headless::Event(press);
+            headless::MouseUp(arrow);
+        }
+    });
+    headless::Then([] { ExpectShowing(5, "five clicks"); });
+    headless::Key(VK_ESCAPE);
+    RunProgram();
+}
+
+TEST_F(HelpTest, DraggingTheThumbTracksAndTheReleaseGivesThePosition) {
+    // The real window names the window under the pointer in every mouse event, the release
+    // included; the thumb still hears where it was let go.
+    headless::Key(VK_F1);
+    headless::Then([] {
+        const RECT c = Client(Help());
+        const INT track = static_cast<INT>(c.bottom - c.top - 3 * BAR);
+        auto at = [&](INT position) {
+            return POINT{static_cast<INT>(c.right + BAR / 2),
+                         static_cast<INT>(c.top + BAR + BAR / 2 + (position * track + 10) / 21)};
+        };
+        headless::MouseDown(at(0));
+        for (INT position : {4, 4, 12}) {
+            platform::InputEvent move;
+            move.kind = platform::InputEvent::MOUSE_MOVE;
+            move.point = at(position);
+            move.window = Help();
+            headless::Event(move);
+        }
+        platform::InputEvent release;
+        release.kind = platform::InputEvent::MOUSE_UP;
+        release.point = at(12);
+        release.window = Help();
+        headless::Event(release);
+        headless::ClearLogs();
+    });
+    headless::Then([] {
+        const HWND help = Help();
+        ExpectMessages("drag", {{help, WM_VSCROLL, SB_THUMBTRACK, 0}, {help, WM_VSCROLL, SB_THUMBTRACK, 4}, {help, WM_VSCROLL, SB_THUMBTRACK, 12},
+                                {help, WM_VSCROLL, SB_THUMBPOSITION, 12}, {help, WM_VSCROLL, SB_ENDSCROLL, 0}},
+                       {WM_VSCROLL, WM_LBUTTONUP});
+        ExpectShowing(12, "let go at 12");
+    });
+    headless::Key(VK_ESCAPE);
+    RunProgram();
+}
+
 TEST_F(HelpTest, ReopensAtTheLineWhereItWasClosed) {
     headless::Key(VK_F1);
     for (int i = 0; i < 10; ++i) headless::Key(VK_DOWN);

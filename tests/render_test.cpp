@@ -236,10 +236,11 @@ TEST_F(RenderTest, DraggedThumbFollowsTheMouseUntilReleased) {
     headless::Event(move);
     harness::RunUntilIdle(scroller);
     ExpectGolden("scroller_drag", Render(scroller));
-    EXPECT_EQ(GetScrollPos(scroller, SB_VERT), 7) << "the window hears of the drag only at the end";
+    EXPECT_EQ(GetScrollPos(scroller, SB_VERT), 7) << "the window moves its thumb itself, on the release";
     headless::MouseUp(move.point);
     harness::RunUntilIdle(scroller);
-    harness::ExpectMessages("released", {{scroller, WM_VSCROLL, SB_THUMBTRACK, harness::ANY},
+    harness::ExpectMessages("released", {{scroller, WM_VSCROLL, SB_THUMBTRACK, 7},
+                                         {scroller, WM_VSCROLL, SB_THUMBTRACK, 13},
                                          {scroller, WM_VSCROLL, SB_THUMBPOSITION, 13},
                                          {scroller, WM_VSCROLL, SB_ENDSCROLL, harness::ANY}},
                             {WM_VSCROLL});

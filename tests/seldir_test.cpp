@@ -74,9 +74,9 @@ protected:
     }
 
     // Queues a mouse click on a visible entry of a list of the picker, found when the
-    // program gets there.
-    static void ClickEntry(INT list, std::string entry) {
-        headless::Then([list, entry] {
+    // program gets there; a quick one comes so soon after the last that it is a double click.
+    static void ClickEntry(INT list, std::string entry, bool quick = false) {
+        headless::Then([list, entry, quick] {
             const HWND control = GetDlgItem(Picker(), list);
             const platform::Window* window = platform::Find(control);
             ASSERT_NE(window, nullptr);
@@ -91,7 +91,10 @@ protected:
             ASSERT_LT(client.top + row * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT, client.bottom) << entry << " out of view";
             const POINT at = {static_cast<INT>(client.left + 6),
                               static_cast<INT>(client.top + row * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2)};
-            headless::MouseDown(at);
+            platform::InputEvent press;
+            press.kind = quick ? platform::InputEvent::MOUSE_DBLCLK : platform::InputEvent::MOUSE_DOWN;
+            press.point = at;
+            headless::Event(press);
             headless::MouseUp(at);
         });
     }
@@ -103,11 +106,13 @@ protected:
             const char* entry;  // clicked
             const char* shown;  // the static, and the current drive and directory
             Strings entries;    // the directory list afterwards
+            bool quick = false;  // so soon after the last click that it counts as a double click
         };
         const std::vector<Step> steps = {
             {0, nullptr, "C:\\start", {"[..]", "[here]", "[other]"}},
             {IDC_SELDIR_DIRS, "[here]", "C:\\start\\here", {"[..]", "[deeper]"}},
-            {IDC_SELDIR_DIRS, "[..]", "C:\\start", {"[..]", "[here]", "[other]"}},
+            // Quick clicks: the second, a double click, still selects its entry first.
+            {IDC_SELDIR_DIRS, "[..]", "C:\\start", {"[..]", "[here]", "[other]"}, true},
             {IDC_SELDIR_DIRS, "[other]", "C:\\start\\other", {"[..]"}},
             {IDC_SELDIR_DRIVES, "[-d-]", "D:\\work", {"[..]", "[deep]"}},
             {IDC_SELDIR_DIRS, "[deep]", "D:\\work\\deep", {"[..]"}},
@@ -115,7 +120,7 @@ protected:
         headless::Click(IDC_DIRS);
         headless::Then([] { headless::ClearLogs(); });
         for (size_t i = 0; i < steps.size(); ++i) {
-            if (steps[i].entry) ClickEntry(steps[i].list, steps[i].entry);
+            if (steps[i].entry) ClickEntry(steps[i].list, steps[i].entry, steps[i].quick);
             headless::Then([step = steps[i], i] {
                 EXPECT_EQ(Shown(), step.shown) << "step " << i;
                 EXPECT_EQ(Place(), step.shown) << "step " << i;

@@ -189,6 +189,9 @@ bool SdlBackend::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click on an inactive window activates it and also does what it clicked.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Two clicks make a double click only when the second lands where the first did, so that
+    // quick clicks on neighbouring list entries stay clicks of their own.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
     // Only the desktop that is there is tried, so no other one complains on the way.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
