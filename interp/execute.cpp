@@ -98,12 +98,14 @@ static void RunLine(void) {
     // killed while its commands run.
     if (PushHistory(commandLine)) SaveHistory();
     commandCount = SplitCommands();
+    DosBeginLine();
     for (runningCommand = 1; runningCommand <= commandCount; runningCommand++) {
         INT result = RunBuiltinCommand(mainDialog, runningCommand);
         if (result == CMD_NOT_BUILTIN) result = LaunchProgram(runningCommand);
         if (result == CMD_DONE) continue;
         ReportFailure(runningCommand, result);
     }
+    DosEndLine();
     SetDlgItemText(mainDialog, IDC_COMMAND, "");
 }
 

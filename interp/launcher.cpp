@@ -172,6 +172,9 @@ static BOOL WriteBatchFile(LPCSTR command) {
 
 INT RunThroughDos(LPCSTR command, INT viaInterpreter) {
     if (lstrlen(command) >= TEXT_LINE_SIZE) return LAUNCH_TOO_LONG;
+    // A line break would give DOS a second command that nobody typed (in the batch file
+    // a line of its own), so such a text never goes there, whichever road it takes.
+    if (Contains(command, "\r") || Contains(command, "\n")) return LAUNCH_BATCH_FAILED;
     if (waitAfterDos) {
         if (!WriteBatchFile(command)) return LAUNCH_BATCH_FAILED;
         return StartResult(WinExec(batchCommand, SW_SHOWNORMAL));

@@ -29,7 +29,8 @@
 // Where the file search writes the place it found; large enough for any host path.
 #define SEARCH_RESULT_SIZE 4096
 
-// Result of a DOS command whose batch file could not be created or written completely:
+// Result of a DOS command whose batch file could not be created or written completely, or
+// whose text holds a line break (CR or LF), which DOS would run as a further command:
 // nothing is started, and the error box says "Program Execution Error:" (access denied).
 #define LAUNCH_BATCH_FAILED (-5)
 // Result of a text too long for the launcher's buffers, which no command of a 127-character

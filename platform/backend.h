@@ -92,6 +92,14 @@ struct DosWindowStart {
     std::string tail;         // arguments, as typed
     std::string dosDirectory;  // the current drive and directory, "C:\path"
     std::string title;         // window title (from a PIF), empty for the default
+    // BATCH: the file's content, taken when the window was asked for, so that what the
+    // window runs is fixed then even when the file is rewritten before the window reads it.
+    // Not taken (the window reads the file itself) for a file too large to carry.
+    bool batchTaken = false;
+    std::string batchText;
+    // The command line that started the window, 0 for none. The windows of one line run one
+    // after another: each begins its task only once those the line started before it ended.
+    unsigned line = 0;
     // Every mapped drive: its letter, host root and current directory in DOS form.
     struct Drive {
         char letter;

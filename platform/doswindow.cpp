@@ -2,9 +2,11 @@
 // running the other with the request's drives, directory and task.
 #include "platform/doswindow.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +51,27 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The line whose windows were started last, and the order files of its windows.
+unsigned orderLine = 0;
+std::vector<std::string> lineTokens;
+unsigned tokenCount = 0;
+
+// A new, empty order file; empty when none can be made (the window then keeps no place).
+std::string NewToken() {
+    std::string directory = OrderDirectory();
+    if (directory.empty()) return "";
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::string path = directory + "/window-" + std::to_string(getpid()) + "-" + std::to_string(++tokenCount);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            return path;
+        }
+        if (errno != EEXIST) return "";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string FindTerminal() {
@@ -72,7 +95,7 @@ std::string FindInterpreter() {
     return FindOnPath("vinto-dos");
 }
 
-bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start) {
+bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, const DosWindowOrder& order) {
     std::string terminal = FindTerminal();
     std::string interpreter = FindInterpreter();
     if (terminal.empty() || interpreter.empty()) return false;
@@ -93,6 +116,18 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start) {
     }
     made.argv.push_back("--title");
     made.argv.push_back(request.title.empty() ? DEFAULT_TITLE : request.title);
+    if (!order.token.empty()) {
+        made.argv.push_back("--token");
+        made.argv.push_back(order.token);
+    }
+    for (const std::string& earlier : order.after) {
+        made.argv.push_back("--after");
+        made.argv.push_back(earlier);
+    }
+    if (request.kind == DosWindowStart::BATCH && request.batchTaken) {
+        made.argv.push_back("--batch-text");
+        made.argv.push_back(request.batchText);
+    }
 
     std::string tail = Trimmed(request.tail);
     switch (request.kind) {
@@ -118,10 +153,45 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start) {
     return true;
 }
 
+std::string OrderDirectory() {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    std::string directory;
+    if (runtime && *runtime == '/') {
+        directory = std::string(runtime) + "/vinto";
+    } else {
+        directory = "/tmp/vinto-" + std::to_string(getuid());
+    }
+    mkdir(directory.c_str(), 0700);
+    struct stat info;
+    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0) {
+        return "";
+    }
+    return directory;
+}
+
 UINT OpenDosWindow(const DosWindowStart& request) {
+    DosWindowOrder order;
+    std::string token;
+    if (request.line != 0) {
+        if (request.line != orderLine) {
+            orderLine = request.line;
+            lineTokens.clear();
+        }
+        token = NewToken();
+        order.token = token;
+        order.after = lineTokens;
+    }
     ProgramStart start;
-    if (!MakeDosWindowStart(request, &start)) return DOSWINDOW_NOT_FOUND;
-    return SpawnDetached(start);
+    UINT result = MakeDosWindowStart(request, &start, order) ? SpawnDetached(start) : DOSWINDOW_NOT_FOUND;
+    if (token.empty()) return result;
+    // A window that never started holds no place: the ones after it must not wait for it.
+    if (result < 32) {
+        unlink(token.c_str());
+    } else {
+        lineTokens.push_back(token);
+    }
+    return result;
 }
 
 }  // namespace platform

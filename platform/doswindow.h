@@ -4,6 +4,7 @@
 #define VINTO_PLATFORM_DOSWINDOW_H
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -18,11 +19,25 @@ std::string FindTerminal();
 // there is none.
 std::string FindInterpreter();
 
+// How a window keeps its place among the windows of its line: it holds `token` while it
+// runs and begins its task once every file in `after` is gone or no longer held.
+struct DosWindowOrder {
+    std::string token;
+    std::vector<std::string> after;
+};
+
 // What OpenDosWindow starts for a request: the terminal with "-e", vinto-dos, the drive
-// map, the current directory, the title, then the command, file and tail. The terminal
-// starts in the host directory of the request's current directory. False, with start
-// unchanged, when no terminal or no vinto-dos is found.
-bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start);
+// map, the current directory, the title, the order, a batch file's content when it was
+// taken, then the command, file and tail. The terminal starts in the host directory of the
+// request's current directory. False, with start unchanged, when no terminal or no
+// vinto-dos is found.
+bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start,
+                        const DosWindowOrder& order = DosWindowOrder());
+
+// The private directory of the windows' order files: $XDG_RUNTIME_DIR/vinto, else
+// /tmp/vinto-UID, made with mode 0700 and refused when someone else owns it. Empty when
+// there is none.
+std::string OrderDirectory();
 
 // Opens the DOS window, detached. Returns a value of 32 or more when it started, 2 when
 // there is no terminal or no vinto-dos, else the starter's error code.

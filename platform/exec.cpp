@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,6 +32,13 @@ constexpr off_t NEW_HEADER_OFFSET_AT = 0x3C;
 // The byte of an "NE" header that names its operating system; 1 is OS/2.
 constexpr off_t NE_TARGET_OS_AT = 0x36;
 constexpr unsigned char NE_TARGET_OS2 = 1;
+
+// The largest batch file a DOS window takes with it; a larger one it reads itself.
+constexpr size_t BATCH_TAKEN_MAX = 64 * 1024;
+
+// The command line being run, for the DOS windows it starts: its number, 0 between lines.
+unsigned lineNumber = 0;
+unsigned lastLineNumber = 0;
 
 enum class ProgramKind {
     HOST,            // a host binary or script with its execute bit
@@ -266,6 +274,28 @@ UINT StartHostProgram(const std::string& commandLine, const dos::Resolved& file,
     return platform::CurrentBackend().StartProgram(request);
 }
 
+// The whole content of a batch file, read now; false when it cannot be read in full or is
+// too large to carry.
+bool TakeBatchText(const std::string& hostPath, std::string* text) {
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text->clear();
+    char buffer[4096];
+    bool whole = false;
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            whole = n == 0;
+            break;
+        }
+        text->append(buffer, static_cast<size_t>(n));
+        if (text->size() > BATCH_TAKEN_MAX) break;
+    }
+    close(fd);
+    return whole;
+}
+
 UINT StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& commandLine, const std::string& target,
                     const std::string& tail, const std::string& directory = std::string(),
                     const std::string& title = std::string()) {
@@ -276,6 +306,14 @@ UINT StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& comm
     request.tail = tail;
     request.dosDirectory = directory.empty() ? CurrentDosDirectory() : directory;
     request.title = title;
+    request.line = lineNumber;
+    if (kind == platform::DosWindowStart::BATCH) {
+        dos::Resolved file;
+        if (dos::FindExisting(target, false, &file) && !file.isDirectory) {
+            request.batchTaken = TakeBatchText(file.hostPath, &request.batchText);
+        }
+        if (!request.batchTaken) request.batchText.clear();
+    }
     for (int drive = 0; drive < dos::DRIVE_COUNT; drive++) {
         if (!dos::IsDriveMapped(drive)) continue;
         request.drives.push_back({static_cast<char>('A' + drive), dos::DriveRoot(drive), dos::DriveCurrentDir(drive)});
@@ -383,6 +421,10 @@ std::string TailText(LPCSTR tail) {
 }
 
 }  // namespace
+
+void DosBeginLine(void) { lineNumber = ++lastLineNumber; }
+
+void DosEndLine(void) { lineNumber = 0; }
 
 UINT WinExec(LPCSTR lpCmdLine, UINT /*nCmdShow*/) {
     std::string commandLine = lpCmdLine ? lpCmdLine : "";

@@ -594,6 +594,11 @@ INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize);
 // current drive), then its file part in each directory of PATH, in order. Wildcards never
 // match. On success writes the full DOS path of the first match and returns 0.
 INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize);
+// The DOS windows started between these two calls belong to one command line: each begins
+// its command only once the ones started before it have ended, so that "copy" then "del"
+// never run the other way round. The program goes on at once; the windows wait.
+void DosBeginLine(void);
+void DosEndLine(void);
 void DosGetDate(DOSDATE* lpDate);
 void DosGetTime(DOSTIME* lpTime);
 

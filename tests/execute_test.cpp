@@ -241,6 +241,33 @@ TEST_F(ExecuteTest, EveryCommandOfALongLineRunsInOrder) {
     RunProgram();
 }
 
+// With Wait on every DOS command rewrites the one batch file: each window must carry the
+// text it was started for, and the windows of one line must keep the line's order.
+TEST_F(ExecuteTest, EachDosWindowOfALineRunsItsOwnCommandAfterTheOnesBefore) {
+    headless::Then([] { waitAfterDos = 1; });
+    Execute("copy *.doc backup ; del *.doc");
+    Execute("dir");
+    headless::Click(IDC_DOS);
+    headless::Then([] {
+        const std::vector<platform::DosWindowStart>& windows = headless::DosWindows();
+        ASSERT_EQ(windows.size(), 4u);
+        const char* const texts[] = {"copy *.doc backup\r\n@pause\r\n", "del *.doc\r\n@pause\r\n",
+                                     "dir\r\n@pause\r\n"};
+        for (size_t i = 0; i < 3; i++) {
+            EXPECT_EQ(windows[i].kind, platform::DosWindowStart::BATCH) << i;
+            EXPECT_TRUE(windows[i].batchTaken) << i;
+            EXPECT_EQ(windows[i].batchText, texts[i]) << i;
+        }
+        EXPECT_NE(windows[0].line, 0u);
+        EXPECT_EQ(windows[1].line, windows[0].line) << "one line: the del waits for the copy";
+        EXPECT_NE(windows[2].line, 0u);
+        EXPECT_NE(windows[2].line, windows[0].line) << "a later line waits for nothing of the first";
+        EXPECT_EQ(windows[3].kind, platform::DosWindowStart::PROMPT);
+        EXPECT_EQ(windows[3].line, 0u) << "the DOS button belongs to no line";
+    });
+    RunProgram();
+}
+
 TEST_F(ExecuteTest, AFailedStartIsCaptionedByItsCode) {
     struct Case {
         UINT startResult;

@@ -307,6 +307,21 @@ TEST_F(LauncherTest, UnwritableBatchFileStartsNothing) {
     }
 }
 
+// A line break would make a second line of the batch file: a second command nobody typed.
+TEST_F(LauncherTest, ACommandWithALineBreakNeverReachesDos) {
+    for (int wait : {1, 0}) {
+        for (const char* command : {"dir x\r\ndel *.*", "dir x\ndel *.*", "dir x\rdel *.*"}) {
+            drive.Write(BATCH_FILE, "old command\r\n@pause\r\n");
+            headless::ClearLogs();
+            waitAfterDos = wait;
+            EXPECT_EQ(RunThroughDos(command, TRUE), LAUNCH_BATCH_FAILED) << "Wait " << wait;
+            EXPECT_EQ(drive.Read(BATCH_FILE), "old command\r\n@pause\r\n");
+            EXPECT_TRUE(headless::CallsNamed("WinExec").empty());
+            EXPECT_TRUE(headless::DosWindows().empty());
+        }
+    }
+}
+
 TEST_F(LauncherTest, WindowsDirectoryThatIsAFileStartsNothing) {
     drive.Write("other/vinto", "a file where the Windows directory belongs");
     setenv("XDG_CONFIG_HOME", (root + "/other").c_str(), 1);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -793,6 +794,20 @@ TEST_F(VintoDosTest, DosWindowRunsTheInterpreterInATerminal) {
         EXPECT_EQ(start.commandLine, request.commandLine);
     }
 
+    // A window of a line keeps its place, and a taken batch file travels with it.
+    request.kind = platform::DosWindowStart::BATCH;
+    request.target = "C:\\VINTOBT.BAT";
+    request.tail = "";
+    request.title = "";
+    request.batchTaken = true;
+    request.batchText = "del *.doc\r\n@pause\r\n";
+    platform::ProgramStart ordered;
+    ASSERT_TRUE(platform::MakeDosWindowStart(request, &ordered, {"/run/w2", {"/run/w0", "/run/w1"}}));
+    std::vector<std::string> task(ordered.argv.end() - 9, ordered.argv.end());
+    EXPECT_EQ(task, (std::vector<std::string>{"--token", "/run/w2", "--after", "/run/w0", "--after", "/run/w1",
+                                              "--batch-text", request.batchText, "C:\\VINTOBT.BAT"}));
+    request.batchTaken = false;
+
     // $TERMINAL comes first; without any terminal the window cannot open.
     setenv("TERMINAL", "my-term", 1);
     platform::ProgramStart start;
@@ -802,6 +817,62 @@ TEST_F(VintoDosTest, DosWindowRunsTheInterpreterInATerminal) {
     fs::remove(bin / "xterm");
     EXPECT_FALSE(platform::MakeDosWindowStart(request, &start));
     EXPECT_EQ(platform::OpenDosWindow(request), 2);
+}
+
+// Polls for a condition that other processes bring about; false when it does not come.
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000; i++) {
+        if (condition()) return true;
+        usleep(10000);
+    }
+    return condition();
+}
+
+// The race that deleted files: with Wait on a line "copy ; del" starts two windows, each of
+// which used to read the one batch file only after the next command had rewritten it. Real
+// windows here: a terminal that runs vinto-dos at once, the copy's window held at its pause.
+TEST_F(VintoDosTest, TheWindowsOfALineRunTheirOwnCommandsInOrder) {
+    harness::SavedVariable savedRuntime("XDG_RUNTIME_DIR");
+    fs::create_directories(root / "run");
+    fs::permissions(root / "run", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    WriteFile(root / "a.doc", "A");
+    WriteFile(root / "b.doc", "B");
+    fs::create_directories(root / "backup");
+    fs::path held = root / "held";
+    ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+    int key = open(held.c_str(), O_RDWR);
+    ASSERT_GE(key, 0);
+    fs::create_directories(root / "out");
+    WriteFile(bin / "xterm",
+              "#!/bin/sh\n[ \"$1\" = -e ] && shift\ncase \"$*\" in\n"
+              "*copy*) exec \"$@\" <" + held.string() + " >" + (root / "out" / "copy").string() + " 2>&1 ;;\n"
+              "*) exec \"$@\" </dev/null >" + (root / "out" / "del").string() + " 2>&1 ;;\nesac\n",
+              true);
+    fs::create_symlink(VINTO_DOS_BINARY, bin / "vinto-dos");
+
+    platform::DosWindowStart request;
+    request.kind = platform::DosWindowStart::BATCH;
+    request.target = "C:\\VINTOBT.BAT";
+    request.dosDirectory = "C:\\";
+    request.drives = {{'C', root.string(), "\\"}};
+    request.line = 7;
+    request.batchTaken = true;
+    request.batchText = "copy *.doc backup\r\n@pause\r\n";
+    ASSERT_GE(platform::OpenDosWindow(request), 32u);
+    request.batchText = "del *.doc\r\n@pause\r\n";
+    ASSERT_GE(platform::OpenDosWindow(request), 32u);
+
+    EXPECT_TRUE(Eventually([&] { return ReadFile(root / "out" / "del").find("Waiting for") != std::string::npos; }))
+        << "the del waits while the copy's window is open";
+    EXPECT_TRUE(Eventually([&] { return fs::exists(root / "backup" / "b.doc"); })) << "the copy ran";
+    EXPECT_TRUE(fs::exists(root / "a.doc") && fs::exists(root / "b.doc")) << "the del has not run yet";
+    ASSERT_EQ(write(key, "k", 1), 1);
+    close(key);
+    EXPECT_TRUE(Eventually([&] { return !fs::exists(root / "a.doc") && !fs::exists(root / "b.doc"); }))
+        << "the del ran once the copy's window ended";
+    EXPECT_EQ(ReadFile(root / "backup" / "a.doc"), "A");
+    EXPECT_TRUE(Eventually([&] { return fs::is_empty(root / "run" / "vinto"); })) << "every place was given up";
 }
 
 // ---- The program itself, through its standard input and output ----------------------------

@@ -14,16 +14,20 @@
 #include <vector>
 
 #include "platform/dos_layer.h"
+#include "vinto-dos/order.h"
 #include "vinto-dos/shell.h"
 
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+// This window's order file: given up on every way out, so the windows after it go on.
+std::string placeToken;
 
 void OnInterrupt(int) { interrupted = 1; }
 
 const char USAGE[] =
     "usage: vinto-dos [--drive L=HOSTROOT[=DOSCURDIR]]... [--cd L:\\dir] [--title T]\n"
+    "                 [--token FILE] [--after FILE]... [--batch-text TEXT]\n"
     "                 [/c COMMAND | BATCHFILE [args] | PROGRAM [args]]\n";
 
 // The terminal: line editing with history at the prompt, single keys for pause.
@@ -72,6 +76,7 @@ public:
 // A start-up mistake: nothing sensible to run.
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "vinto-dos: %s\n%s", message.c_str(), USAGE);
+    if (!placeToken.empty()) unlink(placeToken.c_str());
     std::exit(2);
 }
 
@@ -116,6 +121,13 @@ int main(int argc, char** argv) {
     bool haveCommand = false;
     std::string file;
     std::string tail;
+    std::vector<std::string> after;
+    std::string batchText;
+    bool batchTaken = false;
+    for (int i = 1; i + 1 < argc; i++) {
+        if (std::string(argv[i]) == "--token") placeToken = argv[i + 1];
+        if (std::string(argv[i]) == "/c" || std::string(argv[i]) == "/C") break;
+    }
     for (int i = 1; i < argc; i++) {
         std::string word = argv[i];
         auto value = [&]() -> std::string {
@@ -130,6 +142,13 @@ int main(int argc, char** argv) {
             startDir = value();
         } else if (word == "--title") {
             title = value();
+        } else if (word == "--token") {
+            placeToken = value();
+        } else if (word == "--after") {
+            after.push_back(value());
+        } else if (word == "--batch-text") {
+            batchText = value();
+            batchTaken = true;
         } else if (word == "--help" || word == "-h") {
             std::fputs(USAGE, stdout);
             return 0;
@@ -176,7 +195,21 @@ int main(int argc, char** argv) {
         if (!ok || dos::ChangeDir(startDir) != 0) vdos::WriteLine(session, "Invalid directory");
     }
 
-    if (haveCommand) return vdos::RunCommandLine(session, command);
-    if (!file.empty()) return vdos::RunFile(session, file, tail);
-    return vdos::RunPrompt(session);
+    int place = placeToken.empty() ? -1 : vdos::HoldPlace(placeToken);
+    bool turn = vdos::WaitForEarlier(after, &interrupted, [&session] {
+        vdos::WriteLine(session, "Waiting for the DOS windows started before this one to end . . .");
+    });
+    int status = 1;
+    if (!turn) {
+        vdos::WriteLine(session, "Cancelled");
+    } else if (haveCommand) {
+        status = vdos::RunCommandLine(session, command);
+    } else if (!file.empty()) {
+        if (batchTaken) session.takenBatch = &batchText;
+        status = vdos::RunFile(session, file, tail);
+    } else {
+        status = vdos::RunPrompt(session);
+    }
+    vdos::LeavePlace(placeToken, place);
+    return status;
 }

@@ -327,6 +327,12 @@ void RunPif(Session& session, const dos::Resolved& found, const std::string& tai
 }  // namespace
 
 void RunProgram(Session& session, const std::string& name, const std::string& tail, bool called) {
+    if (session.takenBatch) {
+        std::vector<std::string> args = {name};
+        for (const std::string& argument : BatchArguments(tail)) args.push_back(argument);
+        RunBatch(session, name, args, called);
+        return;
+    }
     dos::Resolved found;
     if (!FindProgram(name, &found)) {
         WriteLine(session, "Bad command or file name");

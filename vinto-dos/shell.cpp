@@ -758,8 +758,33 @@ std::string ExpandBatchLine(const BatchFrame& frame, const std::string& line) {
     return out;
 }
 
-// The batch file at a DOS path, or at a host path for one found along PATH outside the drives.
-bool LoadBatch(const std::string& dosPath, BatchFrame* frame) {
+// The lines of a batch file's content, cut as they are read from the file.
+std::vector<std::string> BatchLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The batch file at a DOS path, or at a host path for one found along PATH outside the
+// drives; the session's taken content stands for the first one.
+bool LoadBatch(Session& session, const std::string& dosPath, BatchFrame* frame) {
+    if (session.takenBatch) {
+        frame->lines = BatchLines(*session.takenBatch);
+        session.takenBatch = nullptr;
+        dos::Resolved resolved = dos::Resolve(dosPath);
+        frame->dosPath = resolved.ok ? resolved.dosPath : dosPath;
+        frame->next = 0;
+        frame->shift = 0;
+        return true;
+    }
     dos::Resolved resolved;
     if (!dosPath.empty() && dosPath[0] == '/') {
         resolved.hostPath = resolved.dosPath = dosPath;
@@ -806,7 +831,7 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
         return;
     }
     BatchFrame frame;
-    if (!LoadBatch(dosPath, &frame)) {
+    if (!LoadBatch(session, dosPath, &frame)) {
         WriteLine(session, "Batch file missing");
         return;
     }
@@ -837,7 +862,7 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
         std::string next = frame.chainPath;
         std::vector<std::string> nextArgs = frame.chainArgs;
         frame.chained = false;
-        if (!LoadBatch(next, &frame)) {
+        if (!LoadBatch(session, next, &frame)) {
             WriteLine(session, "Batch file missing");
             break;
         }

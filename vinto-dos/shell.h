@@ -84,6 +84,10 @@ struct Session {
     Redirection io;
     // Set from the interrupt key (Ctrl+C): a batch asks whether to stop.
     volatile std::sig_atomic_t* interrupted = nullptr;
+    // The content of the batch file the session was started for, taken when its window was
+    // asked for: the first batch the session runs comes from it, not from the file, which
+    // may have been rewritten or removed since.
+    const std::string* takenBatch = nullptr;
 };
 
 // Runs one command line: pipes, redirections and one command each side. A batch file it
