@@ -607,6 +607,14 @@ TEST_F(VintoDosBatchTest, EchoShowsEachLineWithThePromptUntilTurnedOff) {
               "\nC:\\>echo four\nfour\n");
 }
 
+TEST_F(VintoDosBatchTest, LinesLongerThanAReadAndALastLineWithoutNewlineRun) {
+    // The file is read in large blocks: a line may straddle two of them, and text after the
+    // last newline is a line too.
+    std::string wide(70000, 'w');
+    WriteFile(root / "big.bat", "@echo off\r\necho " + wide + "\r\n\r\necho a\rb\necho last");
+    EXPECT_EQ(RunBatchFile("big", ""), wide + "\na\rb\nlast\n");
+}
+
 TEST_F(VintoDosBatchTest, PauseWaitsForExactlyOneKey) {
     // As Vinto writes it for Wait: the command, then "@pause", each ended by CR LF.
     WriteFile(root / "w.bat", "echo working\r\n@pause\r\n");

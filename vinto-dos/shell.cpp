@@ -31,9 +31,10 @@ std::string TrimLeft(const std::string& text) {
 }
 
 std::string Trim(const std::string& text) {
-    std::string left = TrimLeft(text);
-    size_t last = left.find_last_not_of(" \t\r\n");
-    return last == std::string::npos ? "" : left.substr(0, last + 1);
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t\r\n");
+    return last == std::string::npos || last < first ? "" : text.substr(first, last + 1 - first);
 }
 
 // ---- Console on file descriptors ----------------------------------------------------
@@ -72,6 +73,38 @@ bool ReadFdLine(int fd, std::string* line) {
     return any;
 }
 
+// All that is left to read from a descriptor, in large blocks: a batch file of 100,000
+// lines would otherwise cost as many system calls as it has bytes.
+std::string ReadWhole(int fd) {
+    std::string text;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        text.reserve(static_cast<size_t>(info.st_size));
+    }
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(block, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+// Cuts text into lines as ReadFdLine does: at each newline, a carriage return before it
+// dropped, and text after the last newline a line of its own.
+void SplitLines(const std::string& text, std::vector<std::string>* lines) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') end--;
+        lines->emplace_back(text, start, end - start);
+        start = next;
+    }
+}
+
 // ---- Pipes and redirections -----------------------------------------------------------
 
 struct Segment {
@@ -85,6 +118,12 @@ struct Segment {
 // Quoted text is never cut. False when an operator has no file name or a part is empty.
 bool SplitPipeline(const std::string& line, std::vector<Segment>* segments) {
     segments->clear();
+    // Most lines have neither pipe nor redirection: they are one segment as they stand.
+    if (line.find_first_of("|<>") == std::string::npos) {
+        segments->emplace_back();
+        segments->back().command = line;
+        return true;
+    }
     Segment current;
     bool quoted = false;
     size_t i = 0;
@@ -443,7 +482,13 @@ std::string ToLower(std::string text) {
     return text;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
 
 // Paths are shown in capitals as DOS shows them. Long names stay whole: a shortened
 // "PROGRA~1" could not be typed back, while the whole name in any case finds the host
@@ -794,8 +839,7 @@ bool LoadBatch(Session& session, const std::string& dosPath, BatchFrame* frame) 
     int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     frame->lines.clear();
-    std::string line;
-    while (ReadFdLine(fd, &line)) frame->lines.push_back(line);
+    SplitLines(ReadWhole(fd), &frame->lines);
     close(fd);
     frame->dosPath = resolved.dosPath;
     frame->next = 0;
@@ -850,8 +894,7 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
                     break;
                 }
             }
-            std::string raw = frame.lines[frame.next++];
-            std::string trimmed = Trim(raw);
+            std::string trimmed = Trim(frame.lines[frame.next++]);
             if (trimmed.empty() || trimmed[0] == ':') continue;
             std::string line = ExpandBatchLine(frame, trimmed);
             bool quiet = !line.empty() && line[0] == '@';
