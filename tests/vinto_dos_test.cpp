@@ -555,6 +555,26 @@ TEST_F(VintoDosWildcardTest, CopyKeepsTheSourceTimeAndRefusesItself) {
                                  "        0 file(s) copied\n");
 }
 
+TEST_F(VintoDosWildcardTest, CopyMovesEveryByteOrLeavesTheTargetAsItWas) {
+    std::string big;
+    for (int i = 0; i < 300000; i++) big.push_back(static_cast<char>('a' + (i * 7919L) % 26));
+    WriteFile(root / "w" / "big.bin", big);
+    // The kernel tells no size for these; the bytes are there all the same, or cannot be read.
+    fs::create_symlink("/proc/version", root / "w" / "sized0.txt");
+    fs::create_symlink("/proc/self/mem", root / "w" / "broken.txt");
+    const std::string kernel = ReadFile("/proc/version");
+    ASSERT_FALSE(kernel.empty());
+
+    EXPECT_EQ(Run("copy big.bin+a.txt both.bin"), "big.bin\na.txt\n        1 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "w" / "both.bin"), big + "a.txt");
+    EXPECT_EQ(Run("copy sized0.txt kernel.txt"), "        1 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "w" / "kernel.txt"), kernel);
+
+    auto before = Snapshot(root);
+    EXPECT_NE(Run("copy big.bin+broken.txt ab.txt").find("0 file(s) copied"), std::string::npos);
+    EXPECT_EQ(Snapshot(root), before);
+}
+
 TEST_F(VintoDosWildcardTest, ReadOnlyFilesAreNotDeleted) {
     fs::permissions(root / "w" / "a.txt", fs::perms::owner_read);
     EXPECT_EQ(Run("del a.txt"), "Access denied\n");

@@ -143,16 +143,28 @@ struct DirTotals {
     long long dirs = 0;
 };
 
-// Counts the lines dir writes, and with /p waits after every screenful.
+// Counts the lines dir writes, and with /p waits after every screenful. Lines go out in
+// blocks: a write() for each line made a long listing cost a system call a file.
 struct Pager {
+    static constexpr size_t BLOCK_BYTES = 1 << 16;
     Session* session;
     bool enabled;
     int lines = 0;
+    std::string pending;
+    ~Pager() { Flush(); }
     void Line(const std::string& text) {
-        WriteLine(*session, text);
+        pending += text;
+        pending += '\n';
+        if (pending.size() >= BLOCK_BYTES) Flush();
         if (!enabled || ++lines < PAGE_LINES) return;
         lines = 0;
+        Flush();
         Pause(*session);
+    }
+    void Flush() {
+        if (pending.empty()) return;
+        Write(*session, pending);
+        pending.clear();
     }
 };
 
@@ -362,7 +374,7 @@ void CommandDir(Session& session, const std::string& args) {
         if (pattern.find('.') == std::string::npos) pattern += ".*";
     }
 
-    Pager pager{&session, options.pause};
+    Pager pager{&session, options.pause, 0, ""};
     DiskInfo disk = session.disk(dir.ok && dir.exists ? dir.hostPath : dos::CurrentHostDir());
     if (!options.bare) {
         char serial[32];
@@ -437,6 +449,48 @@ bool ExpandSource(const std::string& filespec, std::vector<Source>* out, bool* w
     return true;
 }
 
+// Moves the rest of `in` to the end of what was written to `out` by read() and write().
+bool AppendByReading(int in, int out) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        ssize_t done = 0;
+        while (done < n) {
+            ssize_t w = write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
+// Appends all of `in` to `out`; false on any read or write failure. The kernel copies a
+// regular file itself (sharing blocks where the file system can), which spares the trip of
+// every byte through this process; where it cannot (another file system on an old kernel,
+// a pipe, a device, a file whose size the kernel does not know) the bytes are read and
+// written.
+bool AppendFile(int in, int out) {
+    struct stat info;
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return AppendByReading(in, out);
+    bool first = true;
+    for (;;) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) {
+            first = false;
+            continue;
+        }
+        // Nothing copied at all: this pair of files is not for the kernel's copy.
+        if (first && (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                      errno == EBADF)) {
+            return AppendByReading(in, out);
+        }
+        return n == 0;
+    }
+}
+
 // Writes the sources one after another into a new file beside the target, then puts it in
 // the target's place, so that a source that is also the target is read whole before it
 // changes, and a failed copy leaves the target as it was. Keeps the first source's mode,
@@ -450,30 +504,13 @@ bool WriteTarget(const std::vector<Source>& sources, const std::string& targetHo
     int out = mkstemp(temp.data());
     if (out < 0) return false;
     bool ok = true;
-    std::vector<char> buffer(1 << 16);
     for (const Source& source : sources) {
         int in = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) {
             ok = false;
             break;
         }
-        for (;;) {
-            ssize_t n = read(in, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            ssize_t done = 0;
-            while (done < n) {
-                ssize_t w = write(out, buffer.data() + done, static_cast<size_t>(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    ok = false;
-                    break;
-                }
-                done += w;
-            }
-            if (!ok) break;
-        }
+        ok = AppendFile(in, out);
         close(in);
         if (!ok) break;
     }
