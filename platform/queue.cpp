@@ -387,3 +387,14 @@ void PostQuitMessage(INT nExitCode) {
     quitPending = true;
     quitCode = nExitCode;
 }
+
+INT GetKeyState(INT nVirtKey) {
+    UINT held = 0;
+    switch (nVirtKey) {
+    case VK_SHIFT: held = MOD_SHIFT; break;
+    case VK_CONTROL: held = MOD_CONTROL; break;
+    case VK_MENU: held = MOD_ALT; break;
+    default: return 0;
+    }
+    return (modifiers & held) ? static_cast<INT>(-0x8000) : 0;
+}

@@ -399,6 +399,10 @@ void* FarPointerTarget(LPARAM farPointer);
 #define VK_F11 0x7A
 #define VK_F12 0x7B
 
+// Whether a key is down, as the last key taken from the queue found it: negative (the high
+// bit set) while it is held. Known for VK_SHIFT, VK_CONTROL and VK_MENU; 0 for any other.
+INT GetKeyState(INT nVirtKey);
+
 #define WH_KEYBOARD 2
 #define HC_ACTION 0
 #define HC_NOREMOVE 3
