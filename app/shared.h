@@ -30,6 +30,7 @@
 #define MODE_ALARM 3
 #define MODE_MSGBOX 4
 #define MODE_CLOSING 5
+#define MODE_HISTORY 6  // the list of recent lines (F7)
 
 // Result codes of one command. Launch failures are minus the platform's error code.
 #define CMD_DONE 1

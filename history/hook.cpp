@@ -1,10 +1,12 @@
 // The keyboard hook: what Esc, the arrow and page keys, F1 and F10 mean in whichever of the
-// program's windows has the keyboard's attention. Keys it acts on go no further.
+// program's windows has the keyboard's attention, and F7 and F8, which recall lines in the
+// main window. Keys it acts on go no further.
 #include "history/hook.h"
 
 #include "app/geometry.h"
 #include "app/shared.h"
 #include "dialogs/help.h"
+#include "history/recall.h"
 #include "history/ring.h"
 
 #define KEY_RELEASED 0x80000000UL  // lParam bit 31
@@ -106,6 +108,14 @@ static BOOL ActOnKey(WPARAM key) {
     case VK_F10:
         if (!inMain) return FALSE;
         RestoreDefaultSize(activeDialog);
+        return TRUE;
+    case VK_F7:
+        if (!inMain) return FALSE;
+        ShowHistoryList(activeDialog);
+        return TRUE;
+    case VK_F8:
+        if (!inMain) return FALSE;
+        RecallByPrefix(activeDialog);
         return TRUE;
     default:
         return FALSE;

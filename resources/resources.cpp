@@ -8,6 +8,7 @@ const platform::DialogTemplate* const dialogs[] = {
     &selDirDialogTemplate,
     &helpDialogTemplate,
     &alarmDialogTemplate,
+    &historyDialogTemplate,
 };
 
 const platform::IconResource* const icons[] = {

@@ -9,6 +9,7 @@ extern const platform::DialogTemplate mainDialogTemplate;
 extern const platform::DialogTemplate selDirDialogTemplate;
 extern const platform::DialogTemplate helpDialogTemplate;
 extern const platform::DialogTemplate alarmDialogTemplate;
+extern const platform::DialogTemplate historyDialogTemplate;
 extern const platform::IconResource vintoIcon;
 
 #endif

@@ -79,8 +79,11 @@ TEST_F(HookTest, EachKeyInEachModeIsTakenOrPassedOn) {
         {VK_UP, {MAIN, LINEUP, LINEUP, LINEUP, LINEUP, LINEUP}},
         {VK_DOWN, {MAIN, LINEDOWN, LINEDOWN, LINEDOWN, LINEDOWN, LINEDOWN}},
         {VK_F10, {MAIN, PASS, PASS, PASS, PASS, PASS}},
+        {VK_F7, {MAIN, PASS, PASS, PASS, PASS, PASS}},
+        {VK_F8, {MAIN, PASS, PASS, PASS, PASS, PASS}},
         {VK_LEFT, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_HOME, {PASS, PASS, PASS, PASS, PASS, PASS}},
+        {VK_F9, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_F2, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {'Q', {PASS, PASS, PASS, PASS, PASS, PASS}},
     };
