@@ -36,6 +36,15 @@ inline void WriteProgram(const std::string& path, const char* script) {
     std::filesystem::permissions(path, std::filesystem::perms(0755));
 }
 
+// Marks a program as one with windows through a desktop entry in dataHome/applications,
+// so that it starts on its own rather than in a DOS window.
+inline void WriteWindowedEntry(const std::string& dataHome, const std::string& program) {
+    std::string directory = dataHome + "/applications";
+    std::filesystem::create_directories(directory);
+    std::ofstream(directory + "/" + program + ".desktop")
+        << "[Desktop Entry]\nType=Application\nName=" << program << "\nExec=" << program << " %U\nTerminal=false\n";
+}
+
 // Waits until the fifo has a byte or its writer has gone; false on time-out.
 inline bool WaitForByte(int fd) {
     struct pollfd wanted = {fd, POLLIN, 0};

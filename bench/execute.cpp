@@ -1,5 +1,7 @@
 // How long a line of twelve programs takes from Enter until every one of them runs: the
-// whole program on the headless machine, with real host programs started. Prints minimum,
+// whole program on the headless machine, with real host programs started, each judged
+// console program or not on the way (the first run reads their files, the others find the
+// answers kept). Prints minimum,
 // median and maximum; asserts nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +47,7 @@ int main() {
     std::string line;
     for (int i = 0; i < PROGRAMS; ++i) {
         bench::WriteProgram(root + "/b" + std::to_string(i), PROGRAM_SCRIPT);
+        bench::WriteWindowedEntry(root + "/share", "b" + std::to_string(i));
         line += (i ? ";b" : "b") + std::to_string(i);
     }
     const std::string fifo = root + "/f";
@@ -52,6 +55,7 @@ int main() {
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("VINTO_DRIVES", ("C=" + root).c_str(), 1);
     setenv("PATH", "/usr/bin:/bin", 1);
+    setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
 
     std::vector<double> samples;
     for (int run = 0; run < RUNS; ++run) {

@@ -1,6 +1,6 @@
-// How long a program start takes: the launcher finding a name in the last of 50 PATH
-// directories, and the time from the launch until the started program runs. Prints
-// minimum, median and maximum; asserts nothing.
+// How long a program start takes: the console check alone on this machine's programs, the
+// launcher finding a name in the last of 50 PATH directories, and the time from the launch
+// until the started program runs. Prints minimum, median and maximum; asserts nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "bench/bench_support.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
+#include "platform/console_check.h"
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
 #include "platform/spawn.h"
@@ -28,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 const int PATH_DIRECTORIES = 50;
 const int SEARCH_RUNS = 500;
 const int SPAWN_RUNS = 100;
+const int CHECK_RUNS = 2000;
+// Programs of the machine to judge, those that are installed.
+const char* const MACHINE_PROGRAMS[] = {"ls", "bash", "python3", "perl", "git", "cmake", "xterm", "Xvfb", "xdotool"};
 const int DRIVE_D = 3;
 
 // The started program says it runs by writing one byte into the fifo it is given.
@@ -35,6 +39,45 @@ const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
 
 double Microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+std::string FindOnPath(const std::string& path, const std::string& name) {
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        std::string candidate = path.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// The console check on the machine's own programs: the first check of each reads its files,
+// every later one finds the kept answer.
+void MeasureConsoleCheck(const std::string& machinePath) {
+    Clock::time_point start = Clock::now();
+    platform::IsConsoleProgram("/nonexistent/program");
+    std::printf("Console check: reading the desktop entries once  %.1f us (%ld files)\n",
+                Microseconds(Clock::now() - start), platform::ConsoleCheckFilesRead());
+    for (const char* name : MACHINE_PROGRAMS) {
+        std::string program = FindOnPath(machinePath, name);
+        if (program.empty()) continue;
+        long before = platform::ConsoleCheckFilesRead();
+        start = Clock::now();
+        bool console = platform::IsConsoleProgram(program);
+        double first = Microseconds(Clock::now() - start);
+        long read = platform::ConsoleCheckFilesRead() - before;
+        std::vector<double> again;
+        for (int run = 0; run < CHECK_RUNS; run++) {
+            start = Clock::now();
+            platform::IsConsoleProgram(program);
+            again.push_back(Microseconds(Clock::now() - start));
+        }
+        std::printf("  %-8s %-7s first check %8.1f us (%3ld files read)\n", name, console ? "console" : "windows",
+                    first, read);
+        bench::Report("    checked again (answer kept)", again, "us", 2);
+    }
 }
 
 INT LaunchLine(const std::string& command) {
@@ -57,8 +100,12 @@ int main() {
     }
     const std::string target = root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget";
     bench::WriteProgram(target, TARGET_SCRIPT);
+    bench::WriteWindowedEntry(root + "/share", "benchtarget");
+    const std::string machinePath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
     fs::create_directories(root + "/work");
     setenv("PATH", path.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+    MeasureConsoleCheck(machinePath);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     unsetenv("VINTO_DRIVES");
 

@@ -1,5 +1,7 @@
 // WinExec and LoadModule: finding a program file as the loader does, telling what kind of
-// program it is, and starting it as a host program or in a DOS window.
+// program it is, and starting it as a host program or in a DOS window. A host program
+// without windows of its own is treated as DOS programs are: LoadModule refuses it with 11
+// and WinExec opens a DOS window for it.
 #include "platform/win16.h"
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_check.h"
 #include "platform/dos_layer.h"
 #include "platform/pif.h"
 
@@ -41,7 +44,8 @@ unsigned lineNumber = 0;
 unsigned lastLineNumber = 0;
 
 enum class ProgramKind {
-    HOST,            // a host binary or script with its execute bit
+    HOST,            // a host binary or script with its execute bit that opens windows
+    CONSOLE,         // the same, a text-mode program: it needs a DOS window as DOS programs do
     DOS_PROGRAM,     // ".com", or "MZ" without a Windows header
     BATCH,           // ".bat"
     PIF,             // ".pif"
@@ -245,7 +249,8 @@ bool IsHostExecutable(const std::string& hostPath) {
 }
 
 // What a found file is. The name's extension decides first, as DOS decides; then the
-// file's first bytes; then the host's execute bit.
+// file's first bytes; then the host's execute bit; and for a host program, whether it is a
+// text-mode program, which like a DOS program needs a DOS window.
 ProgramKind ClassifyProgram(const std::string& name, const dos::Resolved& file) {
     std::string extension = Extension(name);
     if (extension == ".bat") return ProgramKind::BATCH;
@@ -254,7 +259,10 @@ ProgramKind ClassifyProgram(const std::string& name, const dos::Resolved& file) 
     bool isMz = false;
     ProgramKind kind = ClassifyExecutableHeader(file.hostPath, &isMz);
     bool executable = IsHostExecutable(file.hostPath);
-    if (!isMz) return executable ? ProgramKind::HOST : ProgramKind::UNKNOWN;
+    if (!isMz) {
+        if (!executable) return ProgramKind::UNKNOWN;
+        return platform::IsConsoleProgram(file.hostPath) ? ProgramKind::CONSOLE : ProgramKind::HOST;
+    }
     if (kind == ProgramKind::WINDOWS_FORMAT && executable) return ProgramKind::HOST;
     return kind;
 }
@@ -365,6 +373,7 @@ UINT RunWinExec(const std::string& commandLine) {
     case ProgramKind::HOST:
         return StartHostProgram(commandLine, file, parts.tail);
     case ProgramKind::DOS_PROGRAM:
+    case ProgramKind::CONSOLE:
         return StartDosWindow(platform::DosWindowStart::PROGRAM, commandLine, file.dosPath, parts.tail);
     case ProgramKind::BATCH:
         return StartDosWindow(platform::DosWindowStart::BATCH, commandLine, file.dosPath, parts.tail);

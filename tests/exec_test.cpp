@@ -80,11 +80,14 @@ protected:
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("PATH", (root + "/bin").c_str(), 1);
 
-        drive.Write("bin/tool", SCRIPT, true);
-        drive.Write("bin/local", SCRIPT, true);
-        drive.Write("work/local", SCRIPT, true);
-        drive.Write("work/My Tool", SCRIPT, true);
-        drive.Write("config/vinto/winonly", SCRIPT, true);
+        // Programs with windows start on their own; console programs need a DOS window.
+        const std::string windowed = harness::WindowedScript();
+        drive.Write("bin/tool", windowed, true);
+        drive.Write("bin/local", windowed, true);
+        drive.Write("work/local", windowed, true);
+        drive.Write("work/My Tool", windowed, true);
+        drive.Write("config/vinto/winonly", windowed, true);
+        drive.Write("bin/lister", SCRIPT, true);
         drive.Write("work/RUN.BAT", "@echo off\r\n");
         drive.Write("work/game.com", std::string(16, '\x90'));
         drive.Write("work/dosprog.exe", ExeImage(0, ""));
@@ -203,6 +206,7 @@ TEST_F(ExecTest, WinExecFindsAndStartsEachKindOfProgram) {
         {"os2prog.exe", 12, Nothing()},
         {"os2lx.exe", 12, Nothing()},
         {"bad.pif", 14, Nothing()},
+        {"lister -l x", 33, Dos(K::PROGRAM, "D:\\bin\\lister", "-l x")},
         {"run.bat one two", 33, Dos(K::BATCH, "D:\\work\\RUN.BAT", "one two")},
         {"game.com", 33, Dos(K::PROGRAM, "D:\\work\\game.com", "")},
         {"dosprog.exe /x", 33, Dos(K::PROGRAM, "D:\\work\\dosprog.exe", "/x")},
@@ -245,6 +249,7 @@ TEST_F(ExecTest, LoadModuleStartsHostProgramsAndRefusesDosOnes) {
         {"\"My Tool\"", "", 33, Host("/work/My Tool", {"My Tool"})},
         {"tool.exe", " x\ry", 33, Host("/bin/tool", {"tool", "x"})},  // a DOS tail ends at CR
         {"dosprog.exe", " x", 11, Nothing()},
+        {"lister", " -l", 11, Nothing()},
         {"game.com", "", 11, Nothing()},
         {"RUN.BAT", "", 11, Nothing()},
         {"app.pif", "", 11, Nothing()},

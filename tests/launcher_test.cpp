@@ -115,9 +115,11 @@ protected:
         setenv("PATH", (root + "/bin:" + root + "/tools").c_str(), 1);
 
         drive.Write("work/prog.com", std::string(8, '\x90'));
-        drive.Write("tools/prog", SCRIPT, true);  // answers to PROG.EXE
-        drive.Write("bin/tool", SCRIPT, true);
-        drive.Write("work/My Tool", SCRIPT, true);
+        // Host programs with windows; "lister" is a console program.
+        drive.Write("tools/prog", harness::WindowedScript(), true);  // answers to PROG.EXE
+        drive.Write("bin/tool", harness::WindowedScript(), true);
+        drive.Write("work/My Tool", harness::WindowedScript(), true);
+        drive.Write("bin/lister", SCRIPT, true);
         drive.Write("work/game.com", std::string(8, '\x90'));
         drive.Write("work/RUN.BAT", "@echo off\r\n");
         drive.Write("work/dosprog.exe", DosExe());
@@ -198,6 +200,14 @@ TEST_F(LauncherTest, EachKindOfFileTakesItsRoad) {
         {"DOS program with Wait: the batch file", "dosprog x", 1, CMD_DONE,
          {{"DosSearchFile", "dosprog.exe", 0},
           {"LoadModule", "dosprog.exe| x", 11},
+          AnyResult("_lcreat", BATCH_DOS_PATH),
+          {"_lclose", BATCH_DOS_PATH, 0},
+          {"WinExec", BATCH_DOS_PATH, 33}}},
+        {"console program: LoadModule says 11, then the command itself", "lister -l", 0, CMD_DONE,
+         {{"DosSearchFile", "lister.exe", 0}, {"LoadModule", "lister.exe| -l", 11}, {"WinExec", "lister -l", 33}}},
+        {"console program with Wait: the batch file", "lister -l", 1, CMD_DONE,
+         {{"DosSearchFile", "lister.exe", 0},
+          {"LoadModule", "lister.exe| -l", 11},
           AnyResult("_lcreat", BATCH_DOS_PATH),
           {"_lclose", BATCH_DOS_PATH, 0},
           {"WinExec", BATCH_DOS_PATH, 33}}},

@@ -213,4 +213,9 @@ void PlatformTest::TearDown() {
     dos::ResetDrives();
 }
 
+std::string ConsoleFixture() { return VINTO_FIXTURE_CONSOLE; }
+std::string DisplayFixture() { return VINTO_FIXTURE_DISPLAY; }
+std::string IndirectDisplayFixture() { return VINTO_FIXTURE_INDIRECT; }
+std::string WindowedScript() { return "#!" + DisplayFixture() + "\nexit 0\n"; }
+
 }  // namespace harness

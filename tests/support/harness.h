@@ -80,6 +80,15 @@ private:
     std::string path_;
 };
 
+// Host programs built for the tests: one that needs only the C library, one linked to the
+// X library, one that reaches it through a library of its own. Each writes its kind
+// ("console" or "display") into the file named by its first argument.
+std::string ConsoleFixture();
+std::string DisplayFixture();
+std::string IndirectDisplayFixture();
+// A script that opens windows: its interpreter is the display fixture.
+std::string WindowedScript();
+
 // A fresh machine per test: the headless backend, no windows, C: on a temporary directory,
 // the Windows directory inside it, and a failing test when a modal loop starves.
 class PlatformTest : public ::testing::Test {
