@@ -130,6 +130,9 @@ void SyncBackend(HWND window);      // tell the backend about a top-level window
 HWND ActiveWindow();
 void Activate(HWND window);
 void Invalidate(HWND window, bool erase);
+// A top-level window's outer rectangle moved, and cut to the screen's size when it is
+// larger, so that it lies wholly on the screen: boxes and dialogs are placed through it.
+RECT PlaceOnScreen(RECT outer);
 // Moves or sizes a window (WM_SIZE, then WM_MOVE, when asked); true when anything changed.
 bool SetWindowRectInternal(HWND window, RECT rect, bool sendMessages);
 // The window's look changed, but nothing for it to paint: the screen shows it anew.

@@ -208,15 +208,19 @@ HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     if (owner && !(dialog->style & DS_ABSALIGN) && Find(owner)) ClientToScreen(owner, &corner);
     RECT insets;
     NonClientSize(dialog->style, true, &insets);
+    // A dialog of a window near the screen's edge still comes up wholly on the screen.
+    const RECT outer = PlaceOnScreen({corner.x, corner.y,
+                                      static_cast<INT>(corner.x + insets.left + place.right + insets.right),
+                                      static_cast<INT>(corner.y + insets.top + place.bottom + insets.bottom)});
 
     CreateParams params;
     params.className = "#32770";
     params.text = dialog->caption;
     params.style = dialog->style & ~WS_VISIBLE;
-    params.x = static_cast<INT>(corner.x + insets.left);
-    params.y = static_cast<INT>(corner.y + insets.top);
-    params.width = place.right;
-    params.height = place.bottom;
+    params.x = static_cast<INT>(outer.left + insets.left);
+    params.y = static_cast<INT>(outer.top + insets.top);
+    params.width = static_cast<INT>(outer.right - outer.left - insets.left - insets.right);
+    params.height = static_cast<INT>(outer.bottom - outer.top - insets.top - insets.bottom);
     params.owner = owner;
     params.proc = DialogWindowProc;
     const HWND hDlg = CreateWindowInternal(params);

@@ -104,24 +104,48 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     }
     const std::vector<ButtonSpec> buttons = ButtonsFor(uType);
     const std::vector<std::string> lines = Lines(text.c_str());
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    RECT insets;
+    NonClientSize(style, true, &insets);
+    const INT screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const INT screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    // The most a box's client area may take and still have its frame on the screen.
+    const INT roomWidth = static_cast<INT>(screenWidth - insets.left - insets.right);
+    const INT roomHeight = static_cast<INT>(screenHeight - insets.top - insets.bottom);
+
     INT longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, TextWidth(line, line.size()));
     const bool hasIcon = (uType & MB_ICONMASK) != 0;
     const INT iconSpace = hasIcon ? static_cast<INT>(ICON_SIZE + MARGIN) : 0;
-    const INT textWidth = std::min<INT>(longest, MAX_TEXT_WIDTH);
-    const INT textHeight = static_cast<INT>(std::max<INT>(static_cast<INT>(lines.size() * LINE_HEIGHT), hasIcon ? ICON_SIZE : 0));
+    const INT textWidth = std::max<INT>(
+        0, std::min<INT>(std::min<INT>(longest, MAX_TEXT_WIDTH), static_cast<INT>(roomWidth - 2 * MARGIN - iconSpace)));
+    // The buttons always stay on the screen; lines that do not fit below the caption are cut.
+    const INT textHeight = std::max<INT>(
+        0, std::min<INT>(static_cast<INT>(std::max<INT>(static_cast<INT>(lines.size() * LINE_HEIGHT), hasIcon ? ICON_SIZE : 0)),
+                         static_cast<INT>(roomHeight - 3 * MARGIN - BUTTON_HEIGHT)));
     const INT buttonsWidth = static_cast<INT>(buttons.size() * BUTTON_WIDTH + (buttons.size() - 1) * BUTTON_GAP);
-    const INT width = static_cast<INT>(std::max<INT>(static_cast<INT>(iconSpace + textWidth), buttonsWidth) + 2 * MARGIN);
+    // The caption is often the only place that says what went wrong: it is never cut. Its
+    // bar holds the system-menu box at the left as well.
+    const INT captionWidth = static_cast<INT>(TextWidth(caption, caption.size()) + CAPTION_HEIGHT);
+    const INT width = std::min<INT>(
+        static_cast<INT>(std::max<INT>(std::max<INT>(static_cast<INT>(iconSpace + textWidth), buttonsWidth), captionWidth) +
+                         2 * MARGIN),
+        roomWidth);
     const INT height = static_cast<INT>(MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN);
 
-    RECT area = {0, 0, static_cast<INT>(GetSystemMetrics(SM_CXSCREEN)), static_cast<INT>(GetSystemMetrics(SM_CYSCREEN))};
+    RECT area = {0, 0, screenWidth, screenHeight};
     if (Window* owner = Find(hWnd)) area = WindowOnScreen(*owner);
+    const INT outerWidth = static_cast<INT>(width + insets.left + insets.right);
+    const INT outerHeight = static_cast<INT>(height + insets.top + insets.bottom);
+    const INT left = static_cast<INT>((area.left + area.right - outerWidth) / 2);
+    const INT top = static_cast<INT>((area.top + area.bottom - outerHeight) / 2);
+    const RECT outer = PlaceOnScreen({left, top, static_cast<INT>(left + outerWidth), static_cast<INT>(top + outerHeight)});
     CreateParams params;
     params.className = "#32770";
     params.text = caption.c_str();
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    params.x = static_cast<INT>(std::max(0, (area.left + area.right - width) / 2));
-    params.y = static_cast<INT>(std::max(0, (area.top + area.bottom - height) / 2));
+    params.style = style;
+    params.x = static_cast<INT>(outer.left + insets.left);
+    params.y = static_cast<INT>(outer.top + insets.top);
     params.width = width;
     params.height = height;
     params.owner = hWnd;

@@ -206,6 +206,16 @@ void Activate(HWND handle) {
     SyncBackend(handle);
 }
 
+RECT PlaceOnScreen(RECT outer) {
+    const INT screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const INT screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const INT width = std::min<INT>(static_cast<INT>(outer.right - outer.left), screenWidth);
+    const INT height = std::min<INT>(static_cast<INT>(outer.bottom - outer.top), screenHeight);
+    const INT left = std::max<INT>(0, std::min<INT>(outer.left, static_cast<INT>(screenWidth - width)));
+    const INT top = std::max<INT>(0, std::min<INT>(outer.top, static_cast<INT>(screenHeight - height)));
+    return {left, top, static_cast<INT>(left + width), static_cast<INT>(top + height)};
+}
+
 void SetCaptureWindow(HWND window) { captureWindow = window; }
 HWND CaptureWindow() { return Find(captureWindow) ? captureWindow : 0; }
 void ReleaseCaptureWindow() { captureWindow = 0; }

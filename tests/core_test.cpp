@@ -2,6 +2,7 @@
 // timers going, the keyboard hook, and the keyboard interface of dialogs.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,59 @@ TEST_F(CoreTest, MessageBoxAnswersByKeyAsItsButtonsAllow) {
     headless::Key(VK_ESCAPE);
     headless::Key('N', platform::MOD_ALT);
     EXPECT_EQ(MessageBox(0, "text", "caption", MB_YESNO), IDNO);
+}
+
+// Whether a rectangle lies wholly on the 1024 x 768 screen.
+::testing::AssertionResult OnScreen(const RECT& r) {
+    if (r.left >= 0 && r.top >= 0 && r.right <= 1024 && r.bottom <= 768) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+}
+
+// A box is as wide as its caption needs beside the system-menu box, and every box and dialog
+// lies wholly on the screen with its buttons: a box taller than the screen, and boxes and
+// dialogs of a window near the screen's corner.
+TEST_F(CoreTest, BoxesFitTheirCaptionAndDialogsAndBoxesStayOnTheScreen) {
+    std::string sixtyLines;
+    for (int i = 0; i < 60; ++i) sixtyLines += "VARIABLE" + std::to_string(i) + "=value\r\n";
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* caption;
+        bool ownedNearCorner;
+    };
+    const Case cases[] = {
+        {"short text, long caption", "cd x", "Error: Invalid Directory", false},
+        {"text taller than the screen", sixtyLines.c_str(), "Error", false},
+        {"owned by a window in the corner", "Replace command", "Replace command", true},
+    };
+    for (const Case& c : cases) {
+        MoveWindow(form, c.ownedNearCorner ? 960 : 10, c.ownedNearCorner ? 720 : 10, 200, 100, TRUE);
+        headless::Then([&] {
+            const HWND box = GetActiveWindow();
+            ASSERT_NE(box, form) << c.name;
+            RECT outer;
+            RECT client;
+            RECT ok;
+            GetWindowRect(box, &outer);
+            GetClientRect(box, &client);
+            GetWindowRect(GetDlgItem(box, IDOK), &ok);
+            EXPECT_TRUE(OnScreen(outer)) << c.name;
+            EXPECT_TRUE(OnScreen(ok)) << c.name;
+            // The caption bar's width beside the system-menu box.
+            EXPECT_GE(client.right - platform::CAPTION_HEIGHT, platform::TextWidth(c.caption, strlen(c.caption)))
+                << c.name;
+        });
+        headless::Key(VK_RETURN);
+        EXPECT_EQ(MessageBox(c.ownedNearCorner ? form : 0, c.text, c.caption, MB_OK | MB_ICONEXCLAMATION), IDOK)
+            << c.name;
+    }
+    headless::Then([] {
+        RECT outer;
+        GetWindowRect(GetActiveWindow(), &outer);
+        EXPECT_TRUE(OnScreen(outer)) << "dialog";
+    });
+    headless::Key(VK_ESCAPE);
+    EXPECT_EQ(DialogBox(1, "Modal", form, ModalProc), IDCANCEL);
 }
 
 TEST_F(CoreTest, AStarvedModalLoopFailsInsteadOfHanging) {
