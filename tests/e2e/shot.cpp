@@ -1,7 +1,8 @@
 // The headless side of the end-to-end test. "shot render OUT.png" runs the whole program on
 // the headless backend and draws its main window as it stands after start-up;
 // "shot compare KEPT.png MADE.png DIFF.png" exits 0 when two pictures are the same, else
-// writes the differing pixels in red over a faded copy and exits 1.
+// writes the differing pixels in red over a faded copy and exits 1; "shot measure TEXT"
+// prints how many pixels wide the text is in the system font.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -66,11 +67,22 @@ int Compare(const char* keptPath, const char* madePath, const char* diffPath) {
     return 1;
 }
 
+int Measure(const char* text) {
+    std::string error;
+    if (!render::OpenSystemFont(&error)) {
+        std::fprintf(stderr, "shot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%d\n", render::TextWidth(text));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "render") == 0) return Render(argv[2]);
     if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: shot render OUT.png | shot compare KEPT.png MADE.png DIFF.png\n");
+    if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return Measure(argv[2]);
+    std::fprintf(stderr, "usage: shot render OUT.png | shot compare KEPT.png MADE.png DIFF.png | shot measure TEXT\n");
     return 2;
 }

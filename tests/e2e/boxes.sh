@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Message boxes on a real display: an error box is wide enough for its whole caption, and a
+# box taller than the screen, owned by a main window standing in the screen's corner, comes
+# up wholly on the screen with its OK button where a click reaches it.
+# usage: boxes.sh VINTO SHOT   (exit 77: skipped)
+set -u
+vinto=$1 shot=$2
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+require_tools Xvfb xdotool xprop xdpyinfo openbox
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-boxes-XXXXXX")
+xvfb_pid=
+vinto_pid=
+cleanup() {
+    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    failed=1
+    exit 1
+}
+
+# The geometry of a window as "X Y W H".
+geometry() {
+    xdotool getwindowgeometry "$1" | awk '/Position:/ { split($2, p, ","); x = p[1]; y = p[2] }
+        /Geometry:/ { split($2, s, "x"); print x, y, s[1], s[2] }'
+}
+box_named() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+    [ -n "$id" ] && echo "$id"
+}
+# Clicks the one button of a box at X Y W H: centred at its foot, inside frame and margin.
+click_ok() { xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 4 - 16 - 13)) click 1; }
+
+start_xvfb
+start_wm
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+
+# The main window in the bottom right corner of the screen.
+mkdir -p "$work/drive" "$work/config/vinto"
+printf '\r\n%.0s' $(seq 10) >"$work/config/vinto/Vinto.INI"
+printf 'nowait notop\r\nleft=0560| top=0680| right=1020| bottom=0759\r\nNoAlarm\r\n' >>"$work/config/vinto/Vinto.INI"
+cd "$work/drive" || fail "no working directory"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Sixty more variables than usual: the environment box is taller than the screen.
+fillers=()
+for i in $(seq -w 60); do fillers+=("VINTO_E2E_FILLER_$i=a line of the environment box"); done
+env "${fillers[@]}" XDG_CONFIG_HOME="$work/config" "$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus "$window" 2>/dev/null
+
+# The error box's caption is the only place that says what went wrong: all of it shows.
+xdotool type --delay 20 'cd \nowhere'
+xdotool key Return
+caption="Error: Invalid Directory"
+await 50 box_named "$caption" || fail "no \"$caption\" box"
+box=$(box_named "$caption")
+read -r x y width height < <(geometry "$box")
+needed=$(( $("$shot" measure "$caption") + 19 + 2 * 4 ))
+[ "$width" -ge "$needed" ] || fail "the box is $width pixels wide; its caption needs $needed"
+click_ok "$x" "$y" "$width" "$height"
+await 50 eval '! box_named "$caption"' || fail "a click on OK left the error box up"
+xdotool windowfocus "$window" 2>/dev/null
+
+# The environment box, owned by the window in the corner and taller than the screen.
+xdotool type --delay 20 'set'
+xdotool key Return
+caption="DOS Environment Info"
+await 50 box_named "$caption" || fail "no \"$caption\" box"
+box=$(box_named "$caption")
+read -r x y width height < <(geometry "$box")
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] &&
+    [ $((y + height)) -le "$screen_height" ] ||
+    fail "the box at $x,$y, $width x $height, leaves the $screen_width x $screen_height screen"
+click_ok "$x" "$y" "$width" "$height"
+await 50 eval '! box_named "$caption"' || fail "a click on OK did not close the box"
+
+xdotool key alt+F4
+await 100 eval '! kill -0 "$vinto_pid"' || fail "Alt+F4 did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "exit code $status"
+echo "e2e: passed"
