@@ -341,8 +341,7 @@ INT DialogBox(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialo
     const INT result = RunModalLoop(hDlg);
     if (ownerWasEnabled && Find(hWndParent)) EnableWindow(hWndParent, TRUE);
     // Hand the activation back before the dialog goes, so the focus returns where it was.
-    const HWND back = Find(hWndParent) ? hWndParent : previousActive;
-    if (Find(back)) Activate(back);
+    ActivateAfterModal(hDlg, previousActive, hWndParent);
     DestroyWindow(hDlg);
     return result;
 }

@@ -201,8 +201,7 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     ShowWindow(box, SW_SHOWNORMAL);
     const INT answer = RunModalLoop(box);
     if (ownerWasEnabled && Find(hWnd)) EnableWindow(hWnd, TRUE);
-    const HWND back = Find(hWnd) ? hWnd : previousActive;
-    if (Find(back) && back != box) Activate(back);
+    ActivateAfterModal(box, previousActive, hWnd);
     DestroyWindow(box);
     RecordCall("MessageBox", detail, answer);
     return answer;

@@ -216,6 +216,12 @@ RECT PlaceOnScreen(RECT outer) {
     return {left, top, static_cast<INT>(left + width), static_cast<INT>(top + height)};
 }
 
+void ActivateAfterModal(HWND modal, HWND previous, HWND owner) {
+    HWND back = owner;
+    if (previous != modal && Find(previous) && IsReallyVisible(previous) && IsReallyEnabled(previous)) back = previous;
+    if (Find(back) && back != modal) Activate(back);
+}
+
 void SetCaptureWindow(HWND window) { captureWindow = window; }
 HWND CaptureWindow() { return Find(captureWindow) ? captureWindow : 0; }
 void ReleaseCaptureWindow() { captureWindow = 0; }

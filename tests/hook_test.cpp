@@ -298,9 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                    headless::Type("cd \\nowhere");
                    headless::Key(VK_RETURN);
                },
-               // The help belongs to the main window, which takes the activation back when
-               // the help closes; nobody owns the box, so it is answered with the mouse.
-               [] { headless::Click(IDOK); }},
+               // The box has the keyboard again once the help has gone.
+               [] { headless::Key(VK_ESCAPE); }},
         Attention{"QuitQuestion", MODE_CLOSING, 1, [] { headless::Key(VK_F4, platform::MOD_ALT); },
                [] { headless::Key(VK_ESCAPE); }}),
     [](const ::testing::TestParamInfo<Attention>& info) { return info.param.name; });
