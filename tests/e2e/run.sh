@@ -73,6 +73,30 @@ await 50 help_up || fail "F1 showed no help"
 xdotool key Escape
 await 50 eval '! help_up' || fail "Esc left the help up"
 
+# An error box: a click into the main window while it is up takes the keyboard there; a
+# click back on the box and the help over it, gone again, leave the keyboard with the box;
+# once it is answered, a line typed into the main window runs.
+others() { xdotool search --onlyvisible --name '.' | grep -vx "$window"; }
+xdotool type --delay 20 "cd nowhere ; cd ."
+xdotool key Return
+await 50 others || fail "no error box came up"
+box=$(others | head -1)
+xdotool mousemove --window "$window" 100 35 click 1
+xdotool key Home shift+End
+xdotool type --delay 20 "typed"
+sleep 0.3
+xdotool search --onlyvisible --name '.' | grep -qx "$box" || fail "typing into the main window answered the box"
+xdotool mousemove --window "$box" 30 40 click 1
+xdotool key F1
+await 50 help_up || fail "F1 over the box showed no help"
+xdotool key Escape
+await 50 eval '! help_up' || fail "Esc left the help over the box up"
+xdotool key alt+n
+await 50 eval '! others' || fail "the box did not answer Alt+N after the help"
+xdotool type --delay 20 "md typed1"
+xdotool key Return
+await 50 test -d "$work/drive/e2e/typed1" || fail "the line typed after the box did not run"
+
 # A move by the desktop reaches the program, which keeps it for the settings file.
 xdotool windowmove "$window" 300 200
 moved() { xdotool getwindowgeometry "$window" | grep -q 'Position: 300,200'; }
