@@ -417,6 +417,15 @@ INT GetKeyState(INT nVirtKey);
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
 #define OF_READWRITE 0x0002
+#define OF_EXIST 0x4000
+#define OFS_MAXPATHNAME 128
+typedef struct tagOFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    UINT nErrCode;  // the DOS error when the open failed, else 0
+    BYTE reserved[4];
+    char szPathName[OFS_MAXPATHNAME];
+} OFSTRUCT;
 
 // ---------------------------------------------------------------------------------------
 // Windows services
@@ -447,9 +456,23 @@ HFILE _lopen(LPCSTR lpPathName, INT iReadWrite);
 UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
 UINT _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes);
 HFILE _lclose(HFILE hFile);
+// Opens as _lopen does (OF_READ, OF_WRITE, OF_READWRITE), or with OF_EXIST only looks
+// whether the file can be opened and closes it again (a value other than HFILE_ERROR
+// then). On failure lpReOpenBuff->nErrCode tells why: DOSERR_FILE_NOT_FOUND or
+// DOSERR_PATH_NOT_FOUND when there is no such file, DOSERR_ACCESS_DENIED when there is one
+// that cannot be opened.
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle);
+// Creates a new, empty file of a name nobody has, for writing, beside the one lpPathName
+// names: a unique part goes before the extension ("C:\dir\Vinto.TMP" becomes
+// "C:\dir\Vinto-k3x9q2.TMP") and the full name is written back into lpPathName, which
+// holds nSize bytes. Two programs that save at once thus never share a file. Returns the
+// handle, or HFILE_ERROR with lpPathName unchanged.
+HFILE DosCreateUniqueFile(LPSTR lpPathName, INT nSize);
 // Puts a file written in full in place of another, in one step: the data of lpTempName
 // reaches the disk first, then it takes the name lpFinalName, replacing a file of that name,
-// so that a crash leaves either the old file or the new one. Both names on one drive.
+// so that a crash leaves either the old file or the new one. Both names on one drive. When
+// lpFinalName is a symbolic link, the file it leads to is replaced and the link stays; the
+// replaced file's permissions (and, where allowed, its owner) pass to the new one.
 // Returns 0, or a DOS error code; on failure neither file changes.
 INT DosReplaceFile(LPCSTR lpTempName, LPCSTR lpFinalName);
 

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include "alarm/alarm.h"
+#include "alarm/alarm_dialog.h"
 #include "app/geometry.h"
 #include "app/shared.h"
 
@@ -12,24 +13,36 @@
 #define LINE_END "\r\n"
 #define LINE_END_LENGTH 2
 #define SAVE_FAILED_TEXT "Unable to save configuration to Vinto.ini file"
+#define SAVE_REFUSED_TEXT                                                                           \
+    SAVE_FAILED_TEXT "\n\nIt could not be read completely when Vinto started, so it is kept as it " \
+                     "is."
 
-// Where the file lives, and where its next content is written first; built by LoadSettings.
+// Where the file lives, and the name its next content is first written under (each save
+// makes a name of its own from it); built by LoadSettings.
 static char settingsPath[SETTINGS_PATH_SIZE];
 static char settingsTempPath[SETTINGS_PATH_SIZE];
 // The byte after a lone CR belongs to the next line; it waits here until that line is read.
 static HFILE lookaheadFile = HFILE_ERROR;
 static INT lookaheadByte = NO_BYTE;
+// A read of the file failed: what follows is not known, so nothing more is taken from it.
+static BOOL readFailed = FALSE;
+// The file is there but was not read completely: a save would replace what the user has
+// with what little was read, so no save may replace it.
+static BOOL settingsUnread = FALSE;
 
-// One byte of the file, or NO_BYTE at its end or when it cannot be read.
+// One byte of the file, or NO_BYTE at its end or when it cannot be read (readFailed then).
 static INT ReadByte(HFILE file) {
     BYTE byte;
+    UINT count;
 
     if (lookaheadFile == file && lookaheadByte != NO_BYTE) {
         byte = (BYTE)lookaheadByte;
         lookaheadByte = NO_BYTE;
         return byte;
     }
-    if (_lread(file, &byte, 1) != 1) return NO_BYTE;
+    count = _lread(file, &byte, 1);
+    if (count == (UINT)HFILE_ERROR) readFailed = TRUE;
+    if (count != 1) return NO_BYTE;
     return byte;
 }
 
@@ -129,12 +142,50 @@ static void ReadWindowRect(HWND mainWindow, LPCSTR line) {
                  WindowGeometry.height, 0);
 }
 
-// Returns 1 when the line arms the alarm. Only the tag's own columns say whether it runs a
-// command, so a message that mentions the tag stays a message.
+static BOOL DigitsAt(LPCSTR text, INT count) {
+    INT i;
+
+    for (i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether an alarm line longer than the threshold is one the writer makes: digits, colons,
+// slashes and blanks in their columns, a date and time that exist, and after the date
+// either nothing or one of the two tags. Anything else would re-arm as drifting numbers.
+static BOOL IsAlarmLine(LPCSTR line, INT length) {
+    INT values[ALARM_FIELD_COUNT];
+
+    if (!DigitsAt(line + ALARM_HOUR_COLUMN, ALARM_FIELD_DIGITS) || line[2] != ':' ||
+        !DigitsAt(line + ALARM_MINUTE_COLUMN, ALARM_FIELD_DIGITS) || line[5] != ':' ||
+        !DigitsAt(line + ALARM_SECOND_COLUMN, ALARM_FIELD_DIGITS) || line[8] != ' ' || line[9] != ' ' ||
+        !DigitsAt(line + ALARM_MONTH_COLUMN, ALARM_FIELD_DIGITS) || line[12] != '/' ||
+        !DigitsAt(line + ALARM_DAY_COLUMN, ALARM_FIELD_DIGITS) || line[15] != '/' ||
+        !DigitsAt(line + ALARM_YEAR_COLUMN, ALARM_YEAR_DIGITS)) {
+        return FALSE;
+    }
+    if (length > ALARM_MIN_LENGTH && (length < ALARM_TEXT_COLUMN || line[20] != ' ' ||
+                                      (!StartsWith(line + ALARM_TAG_COLUMN, ALARM_TAG_COMMAND) &&
+                                       !StartsWith(line + ALARM_TAG_COLUMN, ALARM_TAG_MESSAGE)))) {
+        return FALSE;
+    }
+    values[ALARM_YEAR] = ParseDigits(line + ALARM_YEAR_COLUMN, ALARM_YEAR_DIGITS);
+    values[ALARM_MONTH] = ParseDigits(line + ALARM_MONTH_COLUMN, ALARM_FIELD_DIGITS);
+    values[ALARM_DAY] = ParseDigits(line + ALARM_DAY_COLUMN, ALARM_FIELD_DIGITS);
+    values[ALARM_HOUR] = ParseDigits(line + ALARM_HOUR_COLUMN, ALARM_FIELD_DIGITS);
+    values[ALARM_MINUTE] = ParseDigits(line + ALARM_MINUTE_COLUMN, ALARM_FIELD_DIGITS);
+    values[ALARM_SECOND] = ParseDigits(line + ALARM_SECOND_COLUMN, ALARM_FIELD_DIGITS);
+    return ValidateAlarmTime(values) == ALARM_VALID;
+}
+
+// Returns 1 when the line arms the alarm; a line of another shape leaves it off. Only the
+// tag's own columns say whether it runs a command, so a message that mentions the tag
+// stays a message.
 static INT ReadAlarm(LPCSTR line) {
     INT length = lstrlen(line);
 
-    if (length < ALARM_MIN_LENGTH) return 0;
+    if (length < ALARM_MIN_LENGTH || !IsAlarmLine(line, length)) return 0;
     AlarmSetting.armed = 1;
     AlarmSetting.hour = ParseDigits(line + ALARM_HOUR_COLUMN, ALARM_FIELD_DIGITS);
     AlarmSetting.minute = ParseDigits(line + ALARM_MINUTE_COLUMN, ALARM_FIELD_DIGITS);
@@ -149,25 +200,60 @@ static INT ReadAlarm(LPCSTR line) {
     return 1;
 }
 
-void LoadSettings(HWND mainWindow) {
+// Whether the file is missing altogether, rather than there and unreadable.
+static BOOL SettingsFileMissing(void) {
+    OFSTRUCT info;
+
+    if (OpenFile(settingsPath, &info, OF_READ | OF_EXIST) != HFILE_ERROR) return FALSE;
+    return info.nErrCode == DOSERR_FILE_NOT_FOUND || info.nErrCode == DOSERR_PATH_NOT_FOUND;
+}
+
+// The next line into buffer; FALSE, with the buffer empty, once a read has failed: a line
+// cut by a failed read is not the line the file holds.
+static BOOL ReadWholeLine(HFILE file, LPSTR buffer, INT capacity) {
+    char scratch[SETTINGS_LINE_SIZE];
+
+    if (readFailed) return FALSE;
+    ReadLine(file, scratch, capacity);
+    if (readFailed) return FALSE;
+    lstrcpy(buffer, scratch);
+    return TRUE;
+}
+
+// Reads the file's items in order, each only when its line was read whole. Returns 1 when
+// the alarm was armed.
+static INT ReadItems(HWND mainWindow, HFILE file) {
     char line[SETTINGS_LINE_SIZE];
-    HFILE file;
     INT k;
+
+    for (k = 0; k < MEMORY_SLOT_COUNT; ++k) {
+        if (!ReadWholeLine(file, memorySlots[k], TEXT_LINE_SIZE)) return 0;
+    }
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
+    ReadOptions(mainWindow, line);
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
+    ReadWindowRect(mainWindow, line);
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
+    return ReadAlarm(line);
+}
+
+void LoadSettings(HWND mainWindow) {
+    HFILE file;
     INT rearm;
 
     BuildSettingsPaths();
+    readFailed = FALSE;
+    settingsUnread = FALSE;
     file = _lopen(settingsPath, OF_READ);
-    if (file == HFILE_ERROR) return;
+    if (file == HFILE_ERROR) {
+        settingsUnread = !SettingsFileMissing();
+        return;
+    }
     lookaheadFile = file;
     lookaheadByte = NO_BYTE;
 
-    for (k = 0; k < MEMORY_SLOT_COUNT; ++k) ReadLine(file, memorySlots[k], TEXT_LINE_SIZE);
-    ReadLine(file, line, SETTINGS_LINE_SIZE);
-    ReadOptions(mainWindow, line);
-    ReadLine(file, line, SETTINGS_LINE_SIZE);
-    ReadWindowRect(mainWindow, line);
-    ReadLine(file, line, SETTINGS_LINE_SIZE);
-    rearm = ReadAlarm(line);
+    rearm = ReadItems(mainWindow, file);
+    if (readFailed) settingsUnread = TRUE;
     _lclose(file);
     lookaheadFile = HFILE_ERROR;
     lookaheadByte = NO_BYTE;
@@ -217,6 +303,7 @@ static BOOL WriteSettings(HFILE file, const WINDOWGEOMETRY* rect) {
 }
 
 void SaveSettings(void) {
+    char tempPath[SETTINGS_TEMP_PATH_SIZE];
     WINDOWGEOMETRY rect;
     HFILE file;
     BOOL written;
@@ -234,17 +321,27 @@ void SaveSettings(void) {
         rect.bottom = rect.height;
     }
 
+    // A file that could not be read completely still holds what the user saved; only
+    // once it is gone may a save make a new one.
+    if (settingsUnread && !SettingsFileMissing()) {
+        MessageBox(0, SAVE_REFUSED_TEXT, "", MB_OK);
+        return;
+    }
+    settingsUnread = FALSE;
+
     // The old file stays untouched until the new one is whole on the disk, so a full disk
-    // or a crash never costs the user the memory commands.
-    file = _lcreat(settingsTempPath, 0);
+    // or a crash never costs the user the memory commands. The new content goes into a
+    // file of its own name, so two copies of Vinto saving at once never mix their lines.
+    lstrcpy(tempPath, settingsTempPath);
+    file = DosCreateUniqueFile(tempPath, SETTINGS_TEMP_PATH_SIZE);
     if (file == HFILE_ERROR) {
         MessageBox(0, SAVE_FAILED_TEXT, "", MB_OK);
         return;
     }
     written = WriteSettings(file, &rect);
     if (_lclose(file) != 0) written = FALSE;
-    if (!written || DosReplaceFile(settingsTempPath, settingsPath) != 0) {
-        DosDeleteFile(settingsTempPath);
+    if (!written || DosReplaceFile(tempPath, settingsPath) != 0) {
+        DosDeleteFile(tempPath);
         MessageBox(0, SAVE_FAILED_TEXT, "", MB_OK);
         return;
     }
@@ -257,4 +354,6 @@ void ResetSettingsState(void) {
     settingsTempPath[0] = '\0';
     lookaheadFile = HFILE_ERROR;
     lookaheadByte = NO_BYTE;
+    readFailed = FALSE;
+    settingsUnread = FALSE;
 }

@@ -6,11 +6,14 @@
 #include "platform/win16.h"
 
 #define SETTINGS_FILE_NAME "Vinto.INI"
-// The new content goes here first and replaces the file only once it is whole on disk.
+// The new content goes into a file named after this, with a part of each save's own before
+// the extension, and replaces the file only once it is whole on disk.
 #define SETTINGS_TEMP_NAME "Vinto.TMP"
 #define SETTINGS_DIR_SIZE 144
 // The Windows directory, a backslash, and the 9-character file name, with its NUL.
 #define SETTINGS_PATH_SIZE (SETTINGS_DIR_SIZE + 10)
+// The same with the save's own part ("-k3x9q2") and room to spare.
+#define SETTINGS_TEMP_PATH_SIZE (SETTINGS_PATH_SIZE + 16)
 // Lines 11 to 13; the longest the writer makes is the alarm line of 157 characters.
 #define SETTINGS_LINE_SIZE 192
 
@@ -42,15 +45,21 @@
 
 // Reads the settings file once, while the main window initialises: fills the memory slots,
 // sets the Wait and Top check boxes, places the window and re-arms a saved alarm (storing
-// mainWindow in mainDialog first, for CheckAlarm). Without a file every item keeps its start
-// value; nothing is reported. Leaves settingsDirty as it found it.
+// mainWindow in mainDialog first, for CheckAlarm). An alarm line of another shape than the
+// writer's, or with a date or time that does not exist, leaves the alarm off. Without a file
+// every item keeps its start value; nothing is reported. A file that is there but cannot be
+// opened, or whose reading fails part way, gives the items read whole before the failure and
+// start values for the rest, and no later save may replace it. Leaves settingsDirty as it
+// found it.
 void LoadSettings(HWND mainWindow);
 
-// Writes the whole file from the current state: into a temporary file beside it, every
-// write checked, then put in the old file's place in one step. On success settingsDirty is
-// 0 and a rectangle that started left of or above the screen is brought to its edge in
+// Writes the whole file from the current state: into a temporary file of its own beside it,
+// every write checked, then put in the old file's place in one step (through a symbolic
+// link to the file it names, keeping its permissions). On success settingsDirty is 0 and a
+// rectangle that started left of or above the screen is brought to its edge in
 // WindowGeometry. On any failure the old file stays as it was, no item changes,
-// settingsDirty keeps its value, and a box says the configuration could not be saved.
+// settingsDirty keeps its value, and a box says the configuration could not be saved; for
+// a file that was not read completely at start the box says that this is why.
 void SaveSettings(void);
 
 // Reads the next line of an open file into buffer, at most capacity - 1 bytes and a NUL;

@@ -3,7 +3,12 @@
 // placement that must not count as the user's change.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +27,10 @@ using harness::ExpectCalls;
 namespace {
 
 const std::string INI = "config/vinto/Vinto.INI";
-const std::string TEMP = "config/vinto/Vinto.TMP";
 const char* const SAVE_FAILED = "|Unable to save configuration to Vinto.ini file|0000";
+const char* const SAVE_REFUSED =
+    "|Unable to save configuration to Vinto.ini file\n\nIt could not be read completely when Vinto started, so it "
+    "is kept as it is.|0000";
 
 // Everything the file carries, as plain values that compare and print.
 struct State {
@@ -124,6 +131,17 @@ std::vector<std::string> FileLines(const std::vector<std::string>& slots, const 
     return lines;
 }
 
+// The temporary files that saves left in the Windows directory.
+std::vector<std::string> TempFilesLeft(const harness::TempDir& drive) {
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.path() + "/config/vinto", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".TMP") left.push_back(name);
+    }
+    return left;
+}
+
 const std::string ZERO_RECT = "left=0000| top=0000| right=0000| bottom=0000";
 const std::string SAVED_RECT = "left=0100| top=0050| right=0560| bottom=0132";
 
@@ -158,14 +176,14 @@ protected:
     }
 
     // A save that must fail: its box is answered, and nothing of it may stay behind.
-    void ExpectFailedSave(const std::string& label, const std::string& before) {
+    void ExpectFailedSave(const std::string& label, const std::string& before, const char* box = SAVE_FAILED) {
         headless::ClearLogs();
         headless::Key(VK_RETURN);
         SaveSettings();
         EXPECT_EQ(drive.Read(INI), before) << label;
-        EXPECT_FALSE(drive.Exists(TEMP)) << label;
+        EXPECT_TRUE(TempFilesLeft(drive).empty()) << label;
         EXPECT_EQ(settingsDirty, 1) << label;
-        ExpectCalls(label, {{"MessageBox", SAVE_FAILED, IDOK}}, {"MessageBox"});
+        ExpectCalls(label, {{"MessageBox", box, IDOK}}, {"MessageBox"});
     }
 };
 
@@ -223,7 +241,7 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
         SaveSettings();
         EXPECT_EQ(drive.Read(INI), c.bytes) << c.name;
         EXPECT_EQ(settingsDirty, 0) << c.name;
-        EXPECT_FALSE(drive.Exists(TEMP)) << c.name;
+        EXPECT_TRUE(TempFilesLeft(drive).empty()) << c.name;
 
         Forget();
         const HWND window = LoadIntoNewWindow();
@@ -282,6 +300,18 @@ TEST_F(SettingsTest, ReadsFilesWrittenElsewhere) {
         {"alarm line without its year", Lines(FileLines(Slots(), "", "", "09:05:00  03/03")), bothOn},
         {"alarm line ending after its date", Lines(FileLines(Slots(), "", "", "09:05:00  03/03/2027")), shortAlarm},
         {"NoAlarm", Lines(FileLines(Slots(), "", "", "NoAlarm")), bothOn},
+        // Fields that are no numbers, or a moment that does not exist, would be saved back
+        // as drifting numbers: such a line is no alarm.
+        {"alarm with letters for its month", Lines(FileLines(Slots(), "", "", "09:05:00  ab/15/2026 MESSAGE: x")),
+         bothOn},
+        {"alarm with a blank in its year", Lines(FileLines(Slots(), "", "", "09:05:00  03/03/2 26 MESSAGE: x")),
+         bothOn},
+        {"alarm at hour 24", Lines(FileLines(Slots(), "", "", "24:00:00  03/03/2027 MESSAGE: x")), bothOn},
+        {"alarm on 30 February", Lines(FileLines(Slots(), "", "", "09:05:00  02/30/2027 TO_EXEC: x")), bothOn},
+        {"alarm with dashes for colons", Lines(FileLines(Slots(), "", "", "09-05-00  03/03/2027 MESSAGE: x")),
+         bothOn},
+        {"alarm with an unknown tag", Lines(FileLines(Slots(), "", "", "09:05:00  03/03/2027 RUNNING: x")), bothOn},
+        {"a rectangle line where the alarm belongs", Lines(FileLines(Slots(), "", "", SAVED_RECT)), bothOn},
     };
     for (const ForeignFile& c : cases) {
         Forget();
@@ -343,12 +373,12 @@ TEST_F(SettingsTest, AFailedSaveKeepsWhatWasSaved) {
     WindowGeometry = {-30, 10, 430, 92, 460, 82};
     settingsDirty = 1;
 
-    platform::FailFileCreates("/config/vinto/Vinto.TMP");
+    platform::FailFileCreates(".TMP");
     platform::FailFileCreates("/config/vinto/Vinto.INI");
     ExpectFailedSave("the Windows directory cannot be written", before);
     platform::ClearFileFaults();
 
-    platform::FailFileWrites("/config/vinto/Vinto.TMP", 30);
+    platform::FailFileWrites(".TMP", 30);
     ExpectFailedSave("the disk fills up half way", before);
     platform::ClearFileFaults();
 
@@ -368,12 +398,12 @@ TEST_F(SettingsTest, AFailedSaveKeepsWhatWasSaved) {
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReplacedStaysAsItWas) {
-    // A directory in the file's place: the new content is written, but cannot take the name.
+    // A directory in the file's place cannot be read as the file, so it is not replaced.
     drive.MakeDir(INI);
     drive.Write(INI + "/keep", "x");
     const HWND window = LoadIntoNewWindow();
     settingsDirty = 1;
-    ExpectFailedSave("the name is taken by a directory", "");
+    ExpectFailedSave("the name is taken by a directory", "", SAVE_REFUSED);
     EXPECT_TRUE(drive.Exists(INI + "/keep"));
     DestroyWindow(window);
 }
@@ -393,6 +423,131 @@ TEST_F(SettingsTest, FilesFromOtherEditorsAreSavedWhole) {
         EXPECT_EQ(drive.Read(INI), Lines(lines)) << (end[0] == '\n' ? "LF" : "CR");
         DestroyWindow(window);
     }
+}
+
+// A file that is there but cannot be read, or whose reading fails part way, still holds
+// the user's ten memory commands: nothing read after the failure is taken (a shifted line
+// would make the rectangle an alarm), and no save may put start values in its place.
+TEST_F(SettingsTest, AFileThatCannotBeReadCompletelyIsNeverReplaced) {
+    State saved = WithAlarm(WithRect(State(), 100, 50, 460, 82), 1, 9, 5, 0, 3, 3, 2027, "backup");
+    saved.slots = Slots({"dir", "edit notes.txt", "copy a b"});
+    saved.wait = 1;
+    const std::string bytes =
+        Lines(FileLines(saved.slots, "wait notop", SAVED_RECT, "09:05:00  03/03/2027 TO_EXEC: backup"));
+    const size_t rectAt = bytes.find("left=");
+    State slotsOnly;
+    slotsOnly.slots = saved.slots;
+    State throughOptions = slotsOnly;
+    throughOptions.wait = 1;
+    struct Fault {
+        const char* label;
+        bool failOpen;
+        long readLimit;  // -1: reads do not fail
+        State readBack;
+    };
+    const Fault faults[] = {
+        {"it cannot be opened", true, -1, State()},
+        {"the first read fails", false, 0, State()},
+        {"a read fails inside the second slot", false, 6, [] {
+             State s;
+             s.slots = Slots({"dir"});
+             return s;
+         }()},
+        {"a read fails inside the rectangle", false, static_cast<long>(rectAt + 10), throughOptions},
+        {"a read fails at the CR of the options line", false, static_cast<long>(rectAt - 2), slotsOnly},
+    };
+    for (const Fault& fault : faults) {
+        Forget();
+        platform::ClearFileFaults();
+        drive.Write(INI, bytes);
+        if (fault.failOpen) platform::FailFileOpens("/Vinto.INI");
+        if (fault.readLimit >= 0) platform::FailFileReads("/Vinto.INI", fault.readLimit);
+        const HWND window = LoadIntoNewWindow();
+        EXPECT_EQ(Describe(Capture()), Describe(fault.readBack)) << fault.label;
+        platform::ClearFileFaults();
+
+        // Every road to a save: the box says why, and the file stays as the user has it.
+        settingsDirty = 1;
+        headless::ClearLogs();
+        headless::Key(VK_RETURN);
+        SaveSettings();
+        EXPECT_EQ(drive.Read(INI), bytes) << fault.label;
+        EXPECT_EQ(settingsDirty, 1) << fault.label;
+        ExpectCalls(fault.label, {{"MessageBox", SAVE_REFUSED, IDOK}}, {"MessageBox"});
+        DestroyWindow(window);
+    }
+
+    // Once the user has taken the file away, a save may make a new one.
+    std::filesystem::remove(drive.path() + "/" + INI);
+    SaveSettings();
+    EXPECT_EQ(settingsDirty, 0);
+    EXPECT_TRUE(drive.Exists(INI));
+}
+
+TEST_F(SettingsTest, ASaveKeepsThePermissionsAndFollowsALink) {
+    const std::string real = drive.path() + "/dotfiles/vinto.ini";
+    drive.Write("dotfiles/vinto.ini", Lines(FileLines(Slots({"old"}), "nowait notop", ZERO_RECT, "NoAlarm")));
+    chmod(real.c_str(), 0600);
+    drive.MakeDir("config/vinto");
+    std::filesystem::create_symlink("../../dotfiles/vinto.ini", drive.path() + "/" + INI);
+    const HWND window = LoadIntoNewWindow();
+    EXPECT_EQ(std::string(memorySlots[0]), "old");
+    lstrcpy(memorySlots[0], "new");
+    SaveSettings();
+    EXPECT_EQ(settingsDirty, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(drive.path() + "/" + INI)) << "the link stays a link";
+    EXPECT_EQ(drive.Read("dotfiles/vinto.ini").substr(0, 5), "new\r\n");
+    struct stat info;
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(TempFilesLeft(drive).empty());
+    DestroyWindow(window);
+}
+
+// Two copies of Vinto on two displays share the file. Each save must land whole, and none
+// may fail because the other one is saving.
+TEST_F(SettingsTest, TwoSaversAtOnceEachLandWhole) {
+    const HWND window = LoadIntoNewWindow();
+    const int SAVES = 150;
+    std::string contents[2];
+    for (int copy = 0; copy < 2; copy++) {
+        for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) {
+            lstrcpy(memorySlots[k], (std::string(copy ? "second " : "first ") + std::to_string(k)).c_str());
+        }
+        SaveSettings();
+        contents[copy] = drive.Read(INI);
+    }
+    int failures = 0;
+    headless::OnStarved([&failures](const std::string&) { failures++; });
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The second copy: its saves must all succeed too, and it leaves at once.
+        for (int i = 0; i < SAVES; i++) {
+            settingsDirty = 1;
+            SaveSettings();
+            if (settingsDirty) _exit(1);
+        }
+        _exit(0);
+    }
+    for (int k = 0; k < MEMORY_SLOT_COUNT; ++k) {
+        lstrcpy(memorySlots[k], (std::string("first ") + std::to_string(k)).c_str());
+    }
+    int mixed = 0;
+    for (int i = 0; i < SAVES; i++) {
+        settingsDirty = 1;
+        SaveSettings();
+        if (settingsDirty) failures++;
+        const std::string now = drive.Read(INI);
+        if (now != contents[0] && now != contents[1]) mixed++;
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy's saves failed";
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_TRUE(TempFilesLeft(drive).empty());
+    DestroyWindow(window);
 }
 
 // ---- The running program ----------------------------------------------------------------
@@ -417,7 +572,7 @@ TEST_F(SettingsTest, TheSavedPlacementAtStartIsNoChange) {
     headless::Click(IDC_SAVE);
     headless::Key(VK_F4, platform::MOD_ALT);
     RunProgram();
-    EXPECT_TRUE(headless::CallsNamed("_lcreat").empty());
+    EXPECT_TRUE(headless::CallsNamed("DosCreateUniqueFile").empty());
     EXPECT_TRUE(headless::CallsNamed("DosReplaceFile").empty());
 }
 
@@ -427,8 +582,8 @@ TEST_F(SettingsTest, SaveButtonWritesOnlyChangesAndTriesAgainAfterAFailure) {
     headless::Then([&] { headless::ClearLogs(); });
     headless::Click(IDC_SAVE);
     headless::Then([&] {
-        EXPECT_TRUE(headless::CallsNamed("_lcreat").empty());
-        platform::FailFileWrites("/Vinto.TMP", 0);
+        EXPECT_TRUE(headless::CallsNamed("DosCreateUniqueFile").empty());
+        platform::FailFileWrites(".TMP", 0);
     });
     headless::Click(IDC_WAIT);
     headless::Click(IDC_SAVE);
@@ -447,11 +602,11 @@ TEST_F(SettingsTest, SaveButtonWritesOnlyChangesAndTriesAgainAfterAFailure) {
     RunProgram();
     ExpectCalls("one failure, then the save", {{"MessageBox", SAVE_FAILED, IDOK}}, {"MessageBox"});
     ExpectCalls("the file's calls",
-                {{"_lcreat", "C:\\config\\vinto\\Vinto.TMP", ANY},
-                 {"DosDeleteFile", "C:\\config\\vinto\\Vinto.TMP", 0},
-                 {"_lcreat", "C:\\config\\vinto\\Vinto.TMP", ANY},
-                 {"DosReplaceFile", "C:\\config\\vinto\\Vinto.TMP C:\\config\\vinto\\Vinto.INI", 0}},
-                {"_lcreat", "DosReplaceFile", "DosDeleteFile"});
+                {{"DosCreateUniqueFile", "C:\\config\\vinto\\Vinto.TMP", ANY},
+                 {"DosDeleteFile", nullptr, 0},
+                 {"DosCreateUniqueFile", "C:\\config\\vinto\\Vinto.TMP", ANY},
+                 {"DosReplaceFile", nullptr, 0}},
+                {"_lcreat", "DosCreateUniqueFile", "DosReplaceFile", "DosDeleteFile"});
 }
 
 }  // namespace
