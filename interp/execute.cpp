@@ -63,6 +63,8 @@ static LPCSTR LaunchErrorTitle(INT result) {
         return "Error: Windows cannot exec OS/2 application";
     case -14:
         return "Error: Invalid exec file";
+    case -EXEC_NO_TERMINAL:
+        return "Error: No terminal program found: install xterm or set TERMINAL";
     default:
         return "Program Execution Error:";
     }

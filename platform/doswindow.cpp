@@ -12,6 +12,7 @@
 
 #include "platform/dos_layer.h"
 #include "platform/spawn.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -74,16 +75,6 @@ std::string NewToken() {
 
 }  // namespace
 
-std::string FindTerminal() {
-    const char* chosen = getenv("TERMINAL");
-    if (chosen && *chosen) {
-        std::string found = FindOnPath(chosen);
-        if (!found.empty()) return found;
-    }
-    std::string found = FindOnPath("x-terminal-emulator");
-    return found.empty() ? FindOnPath("xterm") : found;
-}
-
 std::string FindInterpreter() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -96,14 +87,14 @@ std::string FindInterpreter() {
 }
 
 bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, const DosWindowOrder& order) {
-    std::string terminal = FindTerminal();
+    Terminal terminal;
     std::string interpreter = FindInterpreter();
-    if (terminal.empty() || interpreter.empty()) return false;
+    if (!FindTerminal(&terminal) || interpreter.empty()) return false;
 
     ProgramStart made;
     made.commandLine = request.commandLine;
-    made.hostPath = terminal;
-    made.argv = {terminal.substr(terminal.find_last_of('/') + 1), "-e", interpreter};
+    made.hostPath = terminal.hostPath;
+    made.argv = {interpreter};
     for (const DosWindowStart::Drive& drive : request.drives) {
         std::string option = std::string(1, drive.letter) + "=" + drive.hostRoot;
         if (!drive.currentDir.empty()) option += "=" + drive.currentDir;
@@ -146,6 +137,8 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, cons
         break;
     }
 
+    made.argv = TerminalArguments(terminal, made.argv);
+
     dos::Resolved directory = dos::Resolve(request.dosDirectory.empty() ? "." : request.dosDirectory);
     made.hostDirectory = directory.ok && directory.exists && directory.isDirectory ? directory.hostPath
                                                                                  : dos::CurrentHostDir();
@@ -183,7 +176,13 @@ UINT OpenDosWindow(const DosWindowStart& request) {
         order.after = lineTokens;
     }
     ProgramStart start;
-    UINT result = MakeDosWindowStart(request, &start, order) ? SpawnDetached(start) : DOSWINDOW_NOT_FOUND;
+    UINT result = DOSWINDOW_NOT_FOUND;
+    Terminal terminal;
+    if (!FindTerminal(&terminal)) {
+        result = EXEC_NO_TERMINAL;
+    } else if (MakeDosWindowStart(request, &start, order)) {
+        result = SpawnDetached(start);
+    }
     if (token.empty()) return result;
     // A window that never started holds no place: the ones after it must not wait for it.
     if (result < 32) {

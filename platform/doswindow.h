@@ -10,11 +10,6 @@
 
 namespace platform {
 
-// The terminal emulator to open: $TERMINAL, then x-terminal-emulator, then xterm, each
-// looked for along the host's PATH (a name with a slash is taken as it is). Empty when
-// there is none.
-std::string FindTerminal();
-
 // The vinto-dos program: beside the running executable, else along PATH. Empty when
 // there is none.
 std::string FindInterpreter();
@@ -26,7 +21,8 @@ struct DosWindowOrder {
     std::vector<std::string> after;
 };
 
-// What OpenDosWindow starts for a request: the terminal with "-e", vinto-dos, the drive
+// What OpenDosWindow starts for a request: the terminal (platform/terminal.h) told to run
+// vinto-dos with the drive
 // map, the current directory, the title, the order, a batch file's content when it was
 // taken, then the command, file and tail. The terminal starts in the host directory of the
 // request's current directory. False, with start unchanged, when no terminal or no
@@ -39,8 +35,9 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start,
 // there is none.
 std::string OrderDirectory();
 
-// Opens the DOS window, detached. Returns a value of 32 or more when it started, 2 when
-// there is no terminal or no vinto-dos, else the starter's error code.
+// Opens the DOS window, detached. Returns a value of 32 or more when it started,
+// EXEC_NO_TERMINAL when the host has no terminal program, 2 when there is no vinto-dos,
+// else the starter's error code.
 UINT OpenDosWindow(const DosWindowStart& request);
 
 }  // namespace platform

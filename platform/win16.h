@@ -436,6 +436,9 @@ INT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
 // Programs and tasks
 UINT WinExec(LPCSTR lpCmdLine, UINT nCmdShow);
+// WinExec's answer when a DOS window is wanted and the host has no terminal program to show
+// it in: an error code below 32 that none of Windows' own loader errors uses.
+#define EXEC_NO_TERMINAL 30
 typedef struct tagLOADPARAMS {
     WORD segEnv;       // 0: the started program gets a copy of this program's environment
     LPSTR lpCmdTail;   // the argument tail as text: blanks, then the arguments

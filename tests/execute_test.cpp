@@ -282,6 +282,7 @@ TEST_F(ExecuteTest, AFailedStartIsCaptionedByItsCode) {
         {14, "Error: Invalid exec file"},
         {5, "Program Execution Error:"},
         {31, "Program Execution Error:"},
+        {EXEC_NO_TERMINAL, "Error: No terminal program found: install xterm or set TERMINAL"},
     };
     drive.Write("prog", "#!/bin/sh\n", true);
     for (const Case& c : cases) {

@@ -844,7 +844,7 @@ TEST_F(VintoDosTest, DosWindowRunsTheInterpreterInATerminal) {
     fs::remove(bin / "my-term");
     fs::remove(bin / "xterm");
     EXPECT_FALSE(platform::MakeDosWindowStart(request, &start));
-    EXPECT_EQ(platform::OpenDosWindow(request), 2);
+    EXPECT_EQ(platform::OpenDosWindow(request), static_cast<UINT>(EXEC_NO_TERMINAL));
 }
 
 // Polls for a condition that other processes bring about; false when it does not come.

@@ -2,7 +2,7 @@
 # The DOS window on a real display: with Wait on, "dir" typed into the real program opens a
 # terminal running vinto-dos in Vinto's directory, the listing and the pause show, and one
 # key ends the interpreter and closes the window. Then, with no terminal to be found, the
-# same command ends in the "Error: File not found" box.
+# same command ends in a box that says there is no terminal.
 # usage: dos_window.sh VINTO   (vinto-dos beside it; exit 77: skipped)
 set -u
 vinto=$1
@@ -129,10 +129,11 @@ close_vinto
 start_vinto -u TERMINAL PATH="$work/nothing"
 xdotool type --delay 20 "dir"
 xdotool key Return
-box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Error: File not found$' | head -1)
-[ -n "$box" ] || fail "no \"Error: File not found\" box without a terminal"
+no_terminal='^Error: No terminal program found: install xterm or set TERMINAL$'
+box=$(timeout 15 xdotool search --sync --onlyvisible --name "$no_terminal" | head -1)
+[ -n "$box" ] || fail "no box saying there is no terminal"
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return
-await 50 no_window --name '^Error: File not found$' || fail "Enter did not close the box"
+await 50 no_window --name "$no_terminal" || fail "Enter did not close the box"
 close_vinto
 echo "e2e: passed"
