@@ -160,7 +160,8 @@ public:
     // How many programs run in the user's session, this one included.
     virtual UINT CountTasks() = 0;
 
-    // The desktop's clipboard as ANSI text. Without a desktop the text stays in the backend.
+    // The desktop's clipboard as host text (UTF-8); the platform converts. Without a
+    // desktop the text stays in the backend.
     virtual std::string ClipboardText() { return clipboard_; }
     virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
 

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/codepage.h"
+
 namespace platform {
 
 namespace {
@@ -146,9 +148,13 @@ std::string PasteableText(const std::string& clipboard) {
     return text;
 }
 
+// The clipboard's text in the program's code page; a name the code page cannot hold comes
+// as its alias, which still names the file.
+std::string DesktopClipboard() { return codepage::AnsiText(CurrentBackend().ClipboardText()); }
+
 void EditCopy(const Window& window) {
     const std::string selected = EditSelection(window);
-    if (!selected.empty()) CurrentBackend().SetClipboardText(selected);
+    if (!selected.empty()) CurrentBackend().SetClipboardText(codepage::HostText(selected));
 }
 
 LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -217,7 +223,7 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
                 if (selected) EditReplaceSelection(hWnd, *window, "");
                 return 0;
             case 'V':
-                EditReplaceSelection(hWnd, *window, PasteableText(CurrentBackend().ClipboardText()));
+                EditReplaceSelection(hWnd, *window, PasteableText(DesktopClipboard()));
                 return 0;
             case VK_LEFT:
                 EditMoveCaret(*window, WordLeft(window->text, edit.selEnd), extend);
@@ -232,7 +238,7 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         if (extend && wParam == VK_INSERT) {
-            EditReplaceSelection(hWnd, *window, PasteableText(CurrentBackend().ClipboardText()));
+            EditReplaceSelection(hWnd, *window, PasteableText(DesktopClipboard()));
             return 0;
         }
         if (extend && wParam == VK_DELETE && selected) {

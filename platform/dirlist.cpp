@@ -1,11 +1,13 @@
 // The directory lists of dialogs: a list box filled with the current directory's entries
-// and the drives, and the selected entry turned back into a place to go.
+// and the drives, and the selected entry turned back into a place to go. The lists and the
+// path show names in the program's code page, by their alias where it cannot hold them.
 #include "platform/win16.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 namespace {
@@ -79,7 +81,8 @@ bool FillList(HWND hDlg, INT listId, const std::string& pattern, UINT types) {
         if ((types & DDL_DIRECTORY) && readable && dos::DriveCurrentDir(drive) != "\\") AddEntry(hDlg, listId, "[..]");
         for (const dos::Entry& entry : entries) {
             if (!Listed(entry, pattern, types)) continue;
-            const std::string text = entry.isDirectory ? "[" + entry.name + "]" : entry.name;
+            const std::string name = codepage::AnsiName(entry.dosName);
+            const std::string text = entry.isDirectory ? "[" + name + "]" : name;
             if (!AddEntry(hDlg, listId, text)) break;
         }
     }
@@ -94,7 +97,7 @@ bool FillList(HWND hDlg, INT listId, const std::string& pattern, UINT types) {
 
 std::string CurrentPlace() {
     const int drive = dos::CurrentDrive();
-    return std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
+    return codepage::AnsiPath(std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive));
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ std::string CurrentPlace() {
 // "*.*".
 INT DlgDirList(HWND hDlg, LPSTR lpPathSpec, INT nIDListBox, INT nIDStaticPath, UINT uFileType) {
     if (nIDListBox != 0 && !GetDlgItem(hDlg, nIDListBox)) return FALSE;
-    const ListSpec spec = SplitSpec(lpPathSpec ? lpPathSpec : "");
+    const ListSpec spec = SplitSpec(codepage::HostText(lpPathSpec ? lpPathSpec : ""));
 
     int drive = dos::CurrentDrive();
     if (!spec.drive.empty()) {
@@ -119,7 +122,8 @@ INT DlgDirList(HWND hDlg, LPSTR lpPathSpec, INT nIDListBox, INT nIDStaticPath, U
     }
     dos::SelectDrive(drive);
 
-    if (lpPathSpec) std::memcpy(lpPathSpec, spec.pattern.c_str(), spec.pattern.size() + 1);
+    const std::string pattern = codepage::AnsiText(spec.pattern);
+    if (lpPathSpec) std::memcpy(lpPathSpec, pattern.c_str(), pattern.size() + 1);
     if (nIDStaticPath != 0) SetDlgItemText(hDlg, nIDStaticPath, CurrentPlace().c_str());
     if (nIDListBox == 0) return TRUE;
     if (FillList(hDlg, nIDListBox, spec.pattern, uFileType)) return TRUE;

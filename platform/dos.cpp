@@ -11,6 +11,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "platform/codepage.h"
 #include "platform/win16.h"
 
 namespace dos {
@@ -61,12 +62,13 @@ std::string JoinHost(const std::string& root, const std::vector<std::string>& na
     return path;
 }
 
+// The DOS path of host names below a drive's root, each name in its DOS spelling.
 std::string JoinDos(int drive, const std::vector<std::string>& names) {
     std::string path(1, static_cast<char>('A' + drive));
     path += ":\\";
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0) path += '\\';
-        path += names[i];
+        path += codepage::DosName(names[i]);
     }
     return path;
 }
@@ -86,13 +88,7 @@ std::string NormalizeHost(const std::string& path) {
     return JoinHost("/", names);
 }
 
-// The host spelling of one name in a host directory: the name itself when it exists as
-// typed, else the first (by byte order) that differs from it only in case.
-std::string Folded(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) c = FoldAscii(c);
-    return folded;
-}
+std::string Folded(const std::string& name) { return codepage::FoldName(name); }
 
 // What a directory held when it was last read, by folded name: the launcher looks for every
 // extension in every PATH directory, and reading /usr/bin each time would cost milliseconds
@@ -104,6 +100,8 @@ struct Listing {
     ino_t inode = 0;
     timespec changed = {0, 0};
     std::unordered_map<std::string, std::string> names;  // folded name -> first host name
+    // folded alias -> the host name it stands for; empty when two names share it
+    std::unordered_map<std::string, std::string> aliases;
 };
 
 constexpr size_t LISTINGS_KEPT = 64;
@@ -131,6 +129,11 @@ const Listing* ReadListing(const std::string& hostDir) {
         const std::string candidate = entry->d_name;
         auto [slot, added] = listing.names.emplace(Folded(candidate), candidate);
         if (!added && candidate < slot->second) slot->second = candidate;
+        if (codepage::NeedsAlias(candidate)) {
+            auto [aliasSlot, fresh] = listing.aliases.emplace(Folded(codepage::AliasOf(candidate)), candidate);
+            // Two names with one alias: the alias names neither, rather than the wrong one.
+            if (!fresh) aliasSlot->second.clear();
+        }
     }
     closedir(dir);
     timespec now;
@@ -145,6 +148,9 @@ const Listing* ReadListing(const std::string& hostDir) {
     return &(listings[hostDir] = std::move(listing));
 }
 
+// The host spelling of one name in a host directory: the name itself when it exists as
+// typed, else the first (by byte order) that differs from it only in case, else the name
+// whose alias it is.
 bool LookupName(const std::string& hostDir, const std::string& name, std::string* hostName) {
     struct stat info;
     if (lstat(JoinHost(hostDir, {name}).c_str(), &info) == 0) {
@@ -153,9 +159,16 @@ bool LookupName(const std::string& hostDir, const std::string& name, std::string
     }
     const Listing* listing = ReadListing(hostDir);
     if (!listing) return false;
-    auto found = listing->names.find(Folded(name));
-    if (found == listing->names.end()) return false;
-    *hostName = found->second;
+    const std::string folded = Folded(name);
+    auto found = listing->names.find(folded);
+    if (found != listing->names.end()) {
+        *hostName = found->second;
+        return true;
+    }
+    if (!codepage::LooksLikeAlias(name)) return false;
+    auto aliased = listing->aliases.find(folded);
+    if (aliased == listing->aliases.end() || aliased->second.empty()) return false;
+    *hostName = aliased->second;
     return true;
 }
 
@@ -216,15 +229,29 @@ Resolved Complete(const Parsed& parsed) {
     return resolved;
 }
 
-bool MatchPart(const std::string& pattern, const std::string& name) {
+// The characters of a text, folded: "?" stands for one of them, not for one byte.
+std::vector<std::string> FoldedCharacters(const std::string& text) {
+    const std::string folded = Folded(text);
+    std::vector<std::string> characters;
+    for (size_t at = 0; at < folded.size();) {
+        const size_t length = codepage::CharacterLength(folded, at);
+        characters.push_back(folded.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+bool MatchPart(const std::string& patternText, const std::string& nameText) {
+    const std::vector<std::string> pattern = FoldedCharacters(patternText);
+    const std::vector<std::string> name = FoldedCharacters(nameText);
     size_t at = 0;
-    for (char p : pattern) {
-        if (p == '*') return true;
-        if (p == '?') {
+    for (const std::string& p : pattern) {
+        if (p == "*") return true;
+        if (p == "?") {
             if (at < name.size()) ++at;
             continue;
         }
-        if (at >= name.size() || FoldAscii(p) != FoldAscii(name[at])) return false;
+        if (at >= name.size() || p != name[at]) return false;
         ++at;
     }
     return at == name.size();
@@ -374,13 +401,7 @@ bool HoldsAnyCurrentDir(const std::string& hostDir) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool SameFolded(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
+bool SameFolded(const std::string& a, const std::string& b) { return Folded(a) == Folded(b); }
 
 bool EndsWithFolded(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && SameFolded(text.substr(text.size() - tail.size()), tail);
@@ -454,14 +475,67 @@ std::string WindowsDirectoryDos() { return HostToDos(WindowsDirectoryHost()); }
 
 bool HasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
+bool IsCreatableName(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    return codepage::IsValidUtf8(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1));
+}
+
+std::string ExpandAliases(const std::string& dosPath) {
+    EnsureDrives();
+    if (dosPath.find('~') == std::string::npos || HasWildcards(dosPath)) return dosPath;
+    int drive = currentDrive;
+    size_t at = 0;
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        const int named = FoldAscii(dosPath[0]) - 'a';
+        if (!ValidDrive(named)) return dosPath;
+        drive = named;
+        at = 2;
+    }
+    if (!IsDriveMapped(drive)) return dosPath;
+    std::vector<std::string> names;
+    if (at >= dosPath.size() || !IsSeparator(dosPath[at])) names = drives[drive].currentDir;
+    std::string out = dosPath.substr(0, at);
+    bool known = true;  // every name so far exists, so the next one can be looked up
+    while (at < dosPath.size()) {
+        if (IsSeparator(dosPath[at])) {
+            out += dosPath[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < dosPath.size() && !IsSeparator(dosPath[end])) ++end;
+        const std::string name = dosPath.substr(at, end - at);
+        at = end;
+        if (name == "." || name == "..") {
+            if (name == ".." && !names.empty()) names.pop_back();
+            out += name;
+            continue;
+        }
+        std::string hostName;
+        known = known && LookupName(JoinHost(drives[drive].root, names), name, &hostName);
+        const bool byAlias = known && codepage::LooksLikeAlias(name) && Folded(hostName) != Folded(name);
+        out += byAlias ? hostName : name;
+        if (known) names.push_back(hostName);
+    }
+    return out;
+}
+
 // ---- Wildcards -------------------------------------------------------------------------
 
-bool MatchWildcard(const std::string& pattern, const std::string& name) {
-    if (pattern == "*.*") return true;
+namespace {
+
+bool MatchSpelling(const std::string& pattern, const std::string& name) {
     std::string patternBase, patternExtension, nameBase, nameExtension;
     SplitAtLastDot(pattern, &patternBase, &patternExtension);
     SplitAtLastDot(name, &nameBase, &nameExtension);
     return MatchPart(patternBase, nameBase) && MatchPart(patternExtension, nameExtension);
+}
+
+}  // namespace
+
+bool MatchWildcard(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*") return true;
+    if (MatchSpelling(pattern, name)) return true;
+    return codepage::NeedsAlias(name) && MatchSpelling(pattern, codepage::AliasOf(name));
 }
 
 // ---- Directory entries -----------------------------------------------------------------
@@ -474,6 +548,7 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
         Entry entry;
         entry.name = found->d_name;
         if (entry.name == "." || entry.name == "..") continue;
+        entry.dosName = codepage::DosName(entry.name);
         entry.hidden = entry.name[0] == '.';
         struct stat info;
         const std::string path = JoinHost(hostDir, {entry.name});

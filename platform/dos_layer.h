@@ -43,7 +43,7 @@ bool HoldsAnyCurrentDir(const std::string& hostDir);
 // ---- Names -------------------------------------------------------------------------
 // A backslash or a slash: either one separates the names of a DOS path.
 bool IsSeparator(char c);
-// Equal, or ending in `tail`, when ASCII letters count the same in either case.
+// Equal, or ending in `tail`, when letters count the same in either case.
 bool SameFolded(const std::string& a, const std::string& b);
 bool EndsWithFolded(const std::string& text, const std::string& tail);
 
@@ -51,7 +51,8 @@ struct Resolved {
     bool ok = false;          // the path is well formed and its drive is mapped
     int drive = 0;            // 0 = A
     std::string dosPath;      // full DOS path, host spelling of the existing parts:
-                              // "C:\home\Ann\notes.txt"; the root is "C:\"
+                              // "C:\home\Ann\notes.txt"; the root is "C:\". Each name
+                              // is in its DOS spelling (codepage::DosName)
     std::string hostPath;     // the host path it stands for
     bool exists = false;      // the host path exists (file or directory)
     bool isDirectory = false;
@@ -59,8 +60,10 @@ struct Resolved {
 
 // Resolves a DOS path ("C:\home\ANN\Notes", "..", "\", "d:file", "sub\x.txt") against the
 // current drive and the drives' current directories. Components that exist match host
-// names case-insensitively, an exact match first; the rest keep the typed spelling. Never
-// leaves the drive's root ("\.." stays at the root).
+// names case-insensitively (the letters of the program's code page in either case), an
+// exact match first, and by their alias; the rest keep the typed spelling. Never leaves the
+// drive's root ("\.." stays at the root). An alias that two names of one directory share
+// names neither.
 Resolved Resolve(const std::string& dosPath);
 
 // Like Resolve, but only an existing entry counts. With exeAlias, "NAME.exe" also finds an
@@ -79,17 +82,27 @@ std::string CurrentHostDir();
 std::string WindowsDirectoryHost();
 std::string WindowsDirectoryDos();
 
+// True when the last name of a host path may be given to a new file or directory: only
+// valid UTF-8 names are ever made on the host.
+bool IsCreatableName(const std::string& hostPath);
+
+// The text with every name that was typed as an alias spelt as its host name, the rest as
+// typed: for arguments handed to host programs, which know no aliases.
+std::string ExpandAliases(const std::string& dosPath);
+
 // True when the text holds "*" or "?".
 bool HasWildcards(const std::string& text);
 
 // ---- Wildcards ---------------------------------------------------------------------
-// DOS matching on long host names, case ignored: "*" and "?" as DOS matches them per name
-// and extension part, "*.*" matches every name.
+// DOS matching on long host names, case ignored: "*" and "?" (one character, not one
+// byte) as DOS matches them per name and extension part, "*.*" matches every name. A name
+// that goes by an alias also matches what its alias matches.
 bool MatchWildcard(const std::string& pattern, const std::string& name);
 
 // ---- Directory entries ---------------------------------------------------------------
 struct Entry {
-    std::string name;  // host spelling
+    std::string name;     // host spelling
+    std::string dosName;  // DOS spelling: the name, or its alias (codepage::DosName)
     bool isDirectory = false;
     bool hidden = false;  // dot-names
     bool executable = false;

@@ -1,6 +1,8 @@
 // The DOS services programs call: directories made, removed and changed, files deleted,
 // renamed and searched for along PATH, the current drive, directory, date and time. Each
 // service that changes something or looks for a file leaves one entry in the call log.
+// Names come in the program's code page and go to the host as UTF-8; paths given back
+// are in the code page, with aliases for the names it cannot hold.
 #include "platform/win16.h"
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 namespace {
@@ -39,6 +42,9 @@ bool CopyOut(const std::string& text, LPSTR buffer, INT size) {
 
 std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
 
+// A name from the program, as the DOS layer takes it.
+std::string Host(LPCSTR text) { return codepage::HostText(Text(text)); }
+
 // The file part of a DOS name: what follows its last backslash, slash or drive colon.
 std::string FilePart(const std::string& name) {
     const size_t cut = name.find_last_of("\\/:");
@@ -49,7 +55,7 @@ std::string FilePart(const std::string& name) {
 std::string DosPathVariable() {
     for (LPCSTR entry = GetDOSEnvironment(); entry && *entry; entry += std::strlen(entry) + 1) {
         const std::string text = entry;
-        if (text.size() >= 5 && dos::SameFolded(text.substr(0, 5), "path=")) return text.substr(5);
+        if (text.size() >= 5 && dos::SameFolded(text.substr(0, 5), "path=")) return codepage::HostText(text.substr(5));
     }
     return std::string();
 }
@@ -81,7 +87,7 @@ bool ParentIsDirectory(const std::string& hostPath) {
 }
 
 INT MakeDir(LPCSTR path) {
-    const std::string text = Text(path);
+    const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
     if (INT error = CheckTarget(target)) return error;
@@ -92,7 +98,7 @@ INT MakeDir(LPCSTR path) {
 }
 
 INT RemoveDir(LPCSTR path) {
-    const std::string text = Text(path);
+    const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
     if (INT error = CheckTarget(target)) return error;
@@ -103,7 +109,7 @@ INT RemoveDir(LPCSTR path) {
 }
 
 INT DeleteFile(LPCSTR path) {
-    const std::string text = Text(path);
+    const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
     if (INT error = CheckTarget(target)) return error;
@@ -132,8 +138,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* error)
 }
 
 INT RenameFile(LPCSTR oldName, LPCSTR newName) {
-    const std::string oldText = Text(oldName);
-    const std::string newText = Text(newName);
+    const std::string oldText = Host(oldName);
+    const std::string newText = Host(newName);
     if (oldText.empty() || dos::HasWildcards(oldText)) return DOSERR_FILE_NOT_FOUND;
     if (newText.empty() || dos::HasWildcards(newText)) return DOSERR_ACCESS_DENIED;
     const dos::Resolved source = dos::Resolve(oldText);
@@ -160,7 +166,7 @@ INT RenameFile(LPCSTR oldName, LPCSTR newName) {
 }
 
 INT SearchFile(LPCSTR name, LPSTR result, INT size) {
-    const std::string text = Text(name);
+    const std::string text = Host(name);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
     const bool exeAlias = dos::EndsWithFolded(text, ".exe");
     dos::Resolved found;
@@ -187,13 +193,13 @@ INT SearchFile(LPCSTR name, LPSTR result, INT size) {
         }
     }
     if (!any) return DOSERR_FILE_NOT_FOUND;
-    if (!CopyOut(found.dosPath, result, size)) return DOSERR_PATH_NOT_FOUND;
+    if (!CopyOut(codepage::AnsiPath(found.dosPath), result, size)) return DOSERR_PATH_NOT_FOUND;
     return 0;
 }
 
 }  // namespace
 
-INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(Text(lpPath)))); }
+INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(Host(lpPath)))); }
 
 INT DosMakeDir(LPCSTR lpPath) { return Recorded("DosMakeDir", lpPath, MakeDir(lpPath)); }
 
@@ -223,7 +229,7 @@ INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize) {
         return DOSERR_INVALID_DRIVE;
     }
     const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
-    return CopyOut(path, lpBuffer, nSize) ? 0 : DOSERR_PATH_NOT_FOUND;
+    return CopyOut(codepage::AnsiPath(path), lpBuffer, nSize) ? 0 : DOSERR_PATH_NOT_FOUND;
 }
 
 INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {

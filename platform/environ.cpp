@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 extern char** environ;
@@ -23,7 +24,7 @@ std::string DosSearchList(const std::string& hostList) {
     for (;;) {
         const size_t colon = hostList.find(':', start);
         const std::string directory = hostList.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        const std::string dosDirectory = dos::HostToDos(directory);
+        const std::string dosDirectory = codepage::AnsiPath(dos::HostToDos(directory));
         if (!dosDirectory.empty()) {
             if (!list.empty()) list += ';';
             list += dosDirectory;
@@ -36,14 +37,19 @@ std::string DosSearchList(const std::string& hostList) {
 
 }  // namespace
 
-// Names stay as the host spells them; only PATH changes, into DOS form. The block stays
-// valid until the next call.
+// Names stay as the host spells them; only PATH changes, into DOS form. The text is in the
+// program's code page, words it cannot hold by their alias. The block stays valid until
+// the next call.
 LPSTR GetDOSEnvironment(void) {
     environmentBlock.clear();
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string text = *entry;
         if (text.empty() || text[0] == '=') continue;
-        if (text.compare(0, 5, "PATH=") == 0) text = "PATH=" + DosSearchList(text.substr(5));
+        if (text.compare(0, 5, "PATH=") == 0) {
+            text = "PATH=" + DosSearchList(text.substr(5));
+        } else {
+            text = codepage::AnsiText(text);
+        }
         environmentBlock.insert(environmentBlock.end(), text.begin(), text.end());
         environmentBlock.push_back('\0');
     }
@@ -54,7 +60,7 @@ LPSTR GetDOSEnvironment(void) {
 // Returns the full length of the directory's name (0 when no drive holds it) and copies
 // at most uSize-1 characters of it.
 UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) {
-    const std::string directory = dos::WindowsDirectoryDos();
+    const std::string directory = codepage::AnsiPath(dos::WindowsDirectoryDos());
     if (lpBuffer && uSize > 0) {
         const size_t count = directory.size() < uSize ? directory.size() : uSize - 1u;
         std::memcpy(lpBuffer, directory.data(), count);

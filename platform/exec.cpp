@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/codepage.h"
 #include "platform/console_check.h"
 #include "platform/dos_layer.h"
 #include "platform/pif.h"
@@ -157,7 +158,7 @@ bool DosVariable(const char* name, std::string* value) {
     size_t nameLength = std::strlen(name);
     for (; *entry; entry += std::strlen(entry) + 1) {
         if (strncasecmp(entry, name, nameLength) == 0 && entry[nameLength] == '=') {
-            *value = entry + nameLength + 1;
+            *value = codepage::HostText(entry + nameLength + 1);
             return true;
         }
     }
@@ -277,7 +278,8 @@ UINT StartHostProgram(const std::string& commandLine, const dos::Resolved& file,
     request.commandLine = commandLine;
     request.hostPath = file.hostPath;
     request.argv.push_back(BaseName(file.hostPath));
-    for (const std::string& argument : SplitArguments(tail)) request.argv.push_back(argument);
+    // A host program knows no aliases: a name typed by its alias reaches it as the host name.
+    for (const std::string& argument : SplitArguments(tail)) request.argv.push_back(dos::ExpandAliases(argument));
     request.hostDirectory = dos::CurrentHostDir();
     return platform::CurrentBackend().StartProgram(request);
 }
@@ -332,6 +334,11 @@ UINT StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& comm
 UINT StartPif(const std::string& commandLine, const dos::Resolved& file, const std::string& tail) {
     pif::PifInfo info;
     if (!pif::ReadPif(file.hostPath, &info)) return EXEC_UNKNOWN_TYPE;
+    // A PIF holds its texts in the program's code page.
+    info.program = codepage::HostText(info.program);
+    info.parameters = codepage::HostText(info.parameters);
+    info.directory = codepage::HostText(info.directory);
+    info.title = codepage::HostText(info.title);
     std::string arguments = info.parameters;
     if (!arguments.empty() && !tail.empty()) arguments += ' ';
     arguments += tail;
@@ -435,9 +442,11 @@ void DosBeginLine(void) { lineNumber = ++lastLineNumber; }
 
 void DosEndLine(void) { lineNumber = 0; }
 
+// The command line comes in the program's code page and is host text (UTF-8) from here on:
+// the names looked up, the arguments of host programs and what the DOS window is given.
 UINT WinExec(LPCSTR lpCmdLine, UINT /*nCmdShow*/) {
     std::string commandLine = lpCmdLine ? lpCmdLine : "";
-    UINT result = RunWinExec(commandLine);
+    UINT result = RunWinExec(codepage::HostText(commandLine));
     platform::RecordCall("WinExec", commandLine, result);
     return result;
 }
@@ -446,7 +455,7 @@ HINSTANCE LoadModule(LPCSTR lpModuleName, LPVOID lpParameterBlock) {
     std::string name = lpModuleName ? lpModuleName : "";
     const LOADPARAMS* block = static_cast<const LOADPARAMS*>(lpParameterBlock);
     std::string tail = block ? TailText(block->lpCmdTail) : std::string();
-    UINT result = RunLoadModule(name, tail);
+    UINT result = RunLoadModule(codepage::HostText(name), codepage::HostText(tail));
     platform::RecordCall("LoadModule", name + "|" + tail, result);
     return static_cast<HINSTANCE>(result);
 }

@@ -1,6 +1,7 @@
 // The file services: files named by DOS paths, opened, read, written and closed through
 // small handles, and a finished file put in place of an old one, as the settings and the
-// launcher's batch file need them.
+// launcher's batch file need them. Names cross to the host as UTF-8; what the files hold
+// passes byte for byte, in the program's own code page.
 #include "platform/file_faults.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 #include "platform/win16.h"
 
@@ -92,7 +94,7 @@ UINT OpenError(int error) {
 // A file the program may open: an existing or new name, not a directory, no wildcards.
 bool ResolveFileName(LPCSTR path, dos::Resolved* resolved) {
     if (!path || !*path || dos::HasWildcards(path)) return false;
-    *resolved = dos::Resolve(path);
+    *resolved = dos::Resolve(codepage::HostText(path));
     return resolved->ok && !resolved->isDirectory;
 }
 
@@ -179,8 +181,8 @@ bool FlushToDisk(const std::string& hostPath, int extraFlags) {
 INT ReplaceFile(LPCSTR tempName, LPCSTR finalName) {
     if (!tempName || !*tempName || !finalName || !*finalName) return DOSERR_FILE_NOT_FOUND;
     if (dos::HasWildcards(tempName) || dos::HasWildcards(finalName)) return DOSERR_FILE_NOT_FOUND;
-    const dos::Resolved temp = dos::Resolve(tempName);
-    const dos::Resolved target = dos::Resolve(finalName);
+    const dos::Resolved temp = dos::Resolve(codepage::HostText(tempName));
+    const dos::Resolved target = dos::Resolve(codepage::HostText(finalName));
     if (!temp.ok || !target.ok) return DOSERR_PATH_NOT_FOUND;
     if (!temp.exists) return DOSERR_FILE_NOT_FOUND;
     if (temp.isDirectory || target.isDirectory) return DOSERR_ACCESS_DENIED;

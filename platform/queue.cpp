@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 namespace platform {
@@ -177,7 +178,7 @@ bool TakeInput(MSG* out, Delivery* how) {
             if (!window || !window->acceptsDrops) continue;
             std::vector<std::string> names;
             for (const std::string& host : event.files) {
-                std::string dosName = dos::HostToDos(host);
+                std::string dosName = codepage::AnsiPath(dos::HostToDos(host));
                 if (!dosName.empty()) names.push_back(dosName);
             }
             POINT point = event.point;

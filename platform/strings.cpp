@@ -6,35 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/codepage.h"
+
 namespace {
 
 constexpr int FORMAT_LIMIT = 1024;  // characters wsprintf writes at most, before its NUL
 
-unsigned char LowerAnsi(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    // Accented capitals of the ANSI set, all but the multiplication sign.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;  // S with caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z with caron
-    case 0x9F: return 0xFF;  // Y with diaeresis
-    default: return c;
-    }
-}
-
-unsigned char UpperAnsi(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    // Sharp s has no capital; the division sign is no letter.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-    }
-}
+using codepage::LowerAnsi;
+using codepage::UpperAnsi;
 
 // A pointer below 64 KB is no text: as in the 16-bit original, its low byte is one
 // character to convert, handed back the same way.

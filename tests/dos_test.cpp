@@ -132,6 +132,47 @@ TEST_F(DosDrives, NamesResolveOntoHostSpelling) {
     EXPECT_FALSE(dos::Resolve("1:x").ok);
 }
 
+// Names the program's code page cannot hold, or that DOS names cannot be, go by an alias.
+// The alias finds its own name whatever the case it is typed in, and an alias two names of
+// one directory share finds neither.
+TEST_F(DosDrives, AliasesFindTheirOwnNameOrNone) {
+    const std::string ann = root + "/d/Home/Ann/";
+    drives.Write("d/Home/Ann/\xCE\xA9mega.doc", "omega");           // Ωmega.doc
+    drives.Write("d/Home/Ann/a:b", "colon");
+    drives.Write("d/Home/Ann/caf\xE9/inner.txt", "latin-1 folder");  // no UTF-8
+    drives.MakeDir("d/Home/Ann/\xCE\xB8\xCE\xB7\xCF\x85\xCE\xB2");  // θηυβ and λζξθ: one alias
+    drives.MakeDir("d/Home/Ann/\xCE\xBB\xCE\xB6\xCE\xBE\xCE\xB8");
+
+    struct Case {
+        const char* typed;
+        std::string hostPath;  // empty: finds nothing
+        const char* dosPath;
+    };
+    const Case cases[] = {
+        {"mega~4344ab1e.DOC", ann + "\xCE\xA9mega.doc", "D:\\Home\\Ann\\\xCE\xA9mega.doc"},
+        {"\xCF\x89mega.doc", "", ""},  // Greek letters have no case in the code page
+        {"ab~08BD8540", ann + "a:b", "D:\\Home\\Ann\\ab~08BD8540"},
+        {"CAF~3308BE7C\\inner.txt", ann + "caf\xE9/inner.txt", "D:\\Home\\Ann\\caf~3308BE7C\\inner.txt"},
+        {"~D3EFAF78", "", ""},
+        {"x~00000000", "", ""},
+    };
+    for (const Case& c : cases) {
+        const dos::Resolved resolved = dos::Resolve(c.typed);
+        EXPECT_EQ(resolved.exists, !c.hostPath.empty()) << c.typed;
+        if (c.hostPath.empty()) continue;
+        EXPECT_EQ(resolved.hostPath, c.hostPath) << c.typed;
+        EXPECT_EQ(resolved.dosPath, c.dosPath) << c.typed;
+    }
+
+    // Host programs are handed the host name; what is no alias stays as typed.
+    EXPECT_EQ(dos::ExpandAliases("..\\Ann\\MEGA~4344AB1E.doc"), "..\\Ann\\\xCE\xA9mega.doc");
+    EXPECT_EQ(dos::ExpandAliases("~D3EFAF78"), "~D3EFAF78");
+    EXPECT_EQ(dos::ExpandAliases("/x:notes~1"), "/x:notes~1");
+    // Nothing is ever made under a name that is no UTF-8.
+    EXPECT_TRUE(dos::IsCreatableName(ann + "caf\xE9/new \xC3\xA9t\xC3\xA9"));
+    EXPECT_FALSE(dos::IsCreatableName(ann + "new\xE9"));
+}
+
 TEST_F(DosDrives, EachDriveKeepsItsOwnDirectory) {
     EXPECT_EQ(DosChangeDir("e:\\"), 0);  // another drive's directory: the current drive stays
     EXPECT_EQ(DosGetDrive(), DRIVE_D);
@@ -300,6 +341,14 @@ TEST_F(DosDrives, WildcardsMatchAsDosDoes) {
         {"foo.", "foo", true},
         {"foo.", "foo.txt", false},
         {"foo", "foobar", false},
+        // Host names are UTF-8: "?" is one character, and the code page's letters fold.
+        {"caf?.txt", "caf\xC3\xA9.txt", true},
+        {"caf??.txt", "caf\xC3\xA9.txt", true},
+        {"CAF\xC3\x89.*", "caf\xC3\xA9.txt", true},
+        {"*.txt", "\xCE\xB1\xCE\xB2\xCE\xB3.txt", true},
+        // A name the code page cannot hold also answers to its alias.
+        {"~E922*.txt", "\xCE\xB1\xCE\xB2\xCE\xB3.txt", true},
+        {"~E922*.txt", "plain.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dos::MatchWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
@@ -352,13 +401,17 @@ TEST_F(DosDrives, EnvironmentShowsPathInDosForm) {
     ASSERT_TRUE(dos::MapDrive(DRIVE_C, ""));
     setenv("PATH", (root + "/d/Bin:/usr/bin::relative:" + root + "/e/Tools/").c_str(), 1);
     setenv("VINTO_TEST_VALUE", "a=b c", 1);
+    setenv("VINTO_TEST_TEXT", "Caf\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3", 1);
 
     std::vector<std::string> entries;
     const char* block = GetDOSEnvironment();
     for (const char* entry = block; *entry; entry += std::strlen(entry) + 1) entries.push_back(entry);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "PATH=D:\\Bin;E:\\Tools"), entries.end());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_VALUE=a=b c"), entries.end());
+    // In the program's code page, with an alias for the word it cannot hold.
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_TEXT=Caf\xE9 ~8287BA53"), entries.end());
     unsetenv("VINTO_TEST_VALUE");
+    unsetenv("VINTO_TEST_TEXT");
     // Rebuilt on each call.
     entries.clear();
     for (const char* entry = GetDOSEnvironment(); *entry; entry += std::strlen(entry) + 1) entries.push_back(entry);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/codepage.h"
 #include "platform/render/png.h"
 
 namespace {
@@ -120,26 +119,6 @@ TEST(PngTest, DamagedFilesAreRefused) {
     EXPECT_FALSE(render::DecodePng(flipped, &back));
     EXPECT_FALSE(render::DecodePng(std::vector<uint8_t>(good.begin(), good.begin() + 8), &back));
     EXPECT_FALSE(render::DecodePng({'n', 'o', 't', ' ', 'p', 'n', 'g', '!'}, &back));
-}
-
-TEST(CodePageTest, AnsiAndUtf8BothWays) {
-    struct Case {
-        const char* ansi;
-        const char* utf8;
-    };
-    const Case cases[] = {
-        {"c:\\work", "c:\\work"},
-        {"caf\xE9", "caf\xC3\xA9"},
-        {"\x80 5", "\xE2\x82\xAC 5"},          // the euro sign
-        {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
-        {"\xFF", "\xC3\xBF"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(render::AnsiToUtf8(c.ansi), c.utf8) << c.ansi;
-        EXPECT_EQ(render::Utf8ToAnsi(c.utf8), c.ansi) << c.ansi;
-    }
-    EXPECT_EQ(render::Utf8ToAnsi("\xE6\x97\xA5 x"), "? x") << "no such character in the code page";
-    EXPECT_EQ(render::Utf8ToAnsi("\xC3"), "?") << "a cut sequence";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/core.h"
-#include "platform/render/codepage.h"
+#include "platform/codepage.h"
 
 namespace render {
 
@@ -133,7 +133,7 @@ int TextWidth(const std::string& ansi) {
     if (!systemFont) return static_cast<int>(ansi.size()) * 8;
     int width = 0;
     int height = 0;
-    if (TTF_SizeUTF8(systemFont, AnsiToUtf8(ansi).c_str(), &width, &height) != 0) return 0;
+    if (TTF_SizeUTF8(systemFont, codepage::AnsiToUtf8(ansi).c_str(), &width, &height) != 0) return 0;
     return width;
 }
 
@@ -141,7 +141,7 @@ int DrawText(Canvas& canvas, int x, int top, const std::string& ansi, Color colo
              Color markColor) {
     if (ansi.empty() || !systemFont) return 0;
     const SDL_Color ink = {255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(systemFont, AnsiToUtf8(ansi).c_str(), ink);
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(systemFont, codepage::AnsiToUtf8(ansi).c_str(), ink);
     if (!surface) return 0;
     Blit(canvas, surface, x, top + BASELINE - ascent, color, markLeft, markRight, markColor);
     const int width = surface->w;

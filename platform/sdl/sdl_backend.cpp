@@ -20,7 +20,7 @@
 
 #include "platform/core.h"
 #include "platform/doswindow.h"
-#include "platform/render/codepage.h"
+#include "platform/codepage.h"
 #include "platform/render/font.h"
 #include "platform/render/icons.h"
 #include "platform/render/renderer.h"
@@ -72,7 +72,7 @@ uint32_t Until(uint32_t due, uint32_t now) { return Due(due, now) ? 0 : due - no
 // Trailing blanks pad the program's captions; the desktop has no use for them.
 std::string DesktopTitle(const std::string& text) {
     const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? "" : render::AnsiToUtf8(text.substr(0, end + 1));
+    return end == std::string::npos ? "" : codepage::AnsiToUtf8(text.substr(0, end + 1));
 }
 
 class SdlBackend : public platform::Backend {
@@ -130,13 +130,13 @@ public:
     std::string ClipboardText() override {
         char* text = SDL_GetClipboardText();
         if (!text) return "";
-        std::string ansi = render::Utf8ToAnsi(text);
+        std::string utf8 = text;
         SDL_free(text);
-        return ansi;
+        return utf8;
     }
 
     void SetClipboardText(const std::string& text) override {
-        SDL_SetClipboardText(render::AnsiToUtf8(text).c_str());
+        SDL_SetClipboardText(text.c_str());
     }
 
     void ScreenSize(INT* width, INT* height) override {
@@ -618,7 +618,7 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& event) {
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         const bool command = (event.keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
-        const std::string ansi = render::Utf8ToAnsi(next.text.text);
+        const std::string ansi = codepage::Utf8ToAnsi(next.text.text);
         if (!command && ansi.size() == 1) {
             key.ch = static_cast<uint8_t>(ansi[0]);
             // Right Alt that types a character is the AltGr key, not Alt.
@@ -634,7 +634,7 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& event) {
 
 void SdlBackend::TranslateText(const char* utf8) {
     RestartBlink();
-    for (char c : render::Utf8ToAnsi(utf8)) {
+    for (char c : codepage::Utf8ToAnsi(utf8)) {
         platform::InputEvent typed;
         typed.kind = platform::InputEvent::CHAR;
         typed.ch = static_cast<uint8_t>(c);
