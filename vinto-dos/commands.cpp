@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 namespace vdos {
@@ -262,7 +263,7 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
     for (const dos::Entry& entry : entries) {
         if (!Wanted(options, entry.isDirectory, entry.hidden)) continue;
         if (!dos::MatchWildcard(pattern, entry.name)) continue;
-        shown.push_back({entry.name, entry.isDirectory, entry.size, entry.modified});
+        shown.push_back({entry.dosName, entry.isDirectory, entry.size, entry.modified});
     }
     if (shown.empty()) return false;
 
@@ -334,7 +335,7 @@ bool ListTree(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
         if (lstat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
         dos::Resolved child = dir;
         child.hostPath = hostPath;
-        child.dosPath = JoinDos(dir.dosPath, entry.name);
+        child.dosPath = JoinDos(dir.dosPath, entry.dosName);
         any = ListTree(pager, options, child, pattern, totals, depth + 1) || any;
     }
     return any;
@@ -415,7 +416,7 @@ namespace {
 struct Source {
     std::string shownName;  // as the user will read it in the list of copied files
     std::string hostPath;
-    std::string name;       // the host name, for the destination's name
+    std::string name;       // its DOS spelling, for the destination's name
 };
 
 // The files one source names: a file, every file of a directory, or the matches of a
@@ -429,7 +430,7 @@ bool ExpandSource(const std::string& filespec, std::vector<Source>* out, bool* w
     if (whole.exists && !dos::HasWildcards(filespec)) {
         if (!whole.isDirectory) {
             size_t cut = whole.hostPath.find_last_of('/');
-            out->push_back({filespec, whole.hostPath, whole.hostPath.substr(cut + 1)});
+            out->push_back({filespec, whole.hostPath, codepage::DosName(whole.hostPath.substr(cut + 1))});
             return true;
         }
         dir = whole;
@@ -444,7 +445,7 @@ bool ExpandSource(const std::string& filespec, std::vector<Source>* out, bool* w
     }
     if (!dir.ok || !dir.exists || !dir.isDirectory) return true;
     for (const dos::Entry& entry : Matches(dir.hostPath, pattern, true)) {
-        out->push_back({dirPart + entry.name, JoinHost(dir.hostPath, entry.name), entry.name});
+        out->push_back({dirPart + entry.dosName, JoinHost(dir.hostPath, entry.name), entry.dosName});
     }
     return true;
 }
@@ -634,7 +635,7 @@ void CommandCopy(Session& session, const std::string& args) {
             NothingCopied(session, "File cannot be copied onto itself");
             return;
         }
-        if (!WriteTarget(sources, target.hostPath)) {
+        if ((!target.exists && !dos::IsCreatableName(target.hostPath)) || !WriteTarget(sources, target.hostPath)) {
             NothingCopied(session, "File creation error");
             return;
         }
@@ -649,7 +650,8 @@ void CommandCopy(Session& session, const std::string& args) {
                                          : destPattern;
         if (listNames) WriteLine(session, source.shownName);
         dos::Resolved each = dos::Resolve(JoinDos(destDir.dosPath, name));
-        if (name.empty() || !each.ok || (each.exists && each.isDirectory)) {
+        if (name.empty() || !each.ok || (each.exists && each.isDirectory) ||
+            (!each.exists && !dos::IsCreatableName(each.hostPath))) {
             WriteLine(session, "File creation error");
             continue;
         }
@@ -738,9 +740,9 @@ void CommandDel(Session& session, const std::string& args) {
     }
     for (const dos::Entry& entry : matches) {
         std::string hostPath = JoinHost(dir.hostPath, entry.name);
-        if (ask && !ConfirmDelete(session, JoinDos(dir.dosPath, entry.name))) continue;
+        if (ask && !ConfirmDelete(session, JoinDos(dir.dosPath, entry.dosName))) continue;
         if (entry.readOnly || unlink(hostPath.c_str()) != 0) {
-            WriteLine(session, "Access denied - " + entry.name);
+            WriteLine(session, "Access denied - " + entry.dosName);
         }
     }
 }
@@ -754,19 +756,30 @@ std::string ApplyNamePattern(const std::string& pattern, const std::string& name
         *ext = dot == std::string::npos ? "" : text.substr(dot + 1);
         return dot != std::string::npos;
     };
-    auto field = [](const std::string& fieldPattern, const std::string& old) {
+    // By characters, not bytes: "?" keeps one character of the old name whole.
+    auto characters = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < text.size();) {
+            size_t length = codepage::CharacterLength(text, at);
+            out.push_back(text.substr(at, length));
+            at += length;
+        }
+        return out;
+    };
+    auto field = [&characters](const std::string& fieldPattern, const std::string& oldText) {
+        std::vector<std::string> old = characters(oldText);
+        std::vector<std::string> pattern = characters(fieldPattern);
         std::string out;
-        for (size_t i = 0; i < fieldPattern.size(); i++) {
-            char c = fieldPattern[i];
-            if (c == '*') {
-                if (i < old.size()) out += old.substr(i);
+        for (size_t i = 0; i < pattern.size(); i++) {
+            if (pattern[i] == "*") {
+                for (size_t k = i; k < old.size(); k++) out += old[k];
                 break;
             }
-            if (c == '?') {
-                if (i < old.size()) out.push_back(old[i]);
+            if (pattern[i] == "?") {
+                if (i < old.size()) out += old[i];
                 continue;
             }
-            out.push_back(c);
+            out += pattern[i];
         }
         return out;
     };
@@ -848,8 +861,10 @@ void CommandRen(Session& session, const std::string& args) {
         return;
     }
     for (const std::string& old : olds) {
-        std::string fresh = ApplyNamePattern(newPattern, old);
-        if (fresh.empty() || fresh == "." || fresh == ".." || NameTaken(dir.hostPath, fresh, old) ||
+        // The pattern works on the name as the user sees it.
+        std::string fresh = ApplyNamePattern(newPattern, codepage::DosName(old));
+        if (fresh.empty() || fresh == "." || fresh == ".." || !dos::IsCreatableName(fresh) ||
+            NameTaken(dir.hostPath, fresh, old) ||
             !RenameNoReplace(JoinHost(dir.hostPath, old), JoinHost(dir.hostPath, fresh))) {
             WriteLine(session, "Duplicate file name or file not found");
         }
@@ -886,7 +901,7 @@ void CommandMd(Session& session, const std::string& args) {
     std::string path;
     if (!TakeOnePath(session, args, &path)) return;
     dos::Resolved resolved = dos::Resolve(path);
-    if (!resolved.ok || resolved.exists || dos::HasWildcards(path) ||
+    if (!resolved.ok || resolved.exists || dos::HasWildcards(path) || !dos::IsCreatableName(resolved.hostPath) ||
         mkdir(resolved.hostPath.c_str(), 0777) != 0) {
         WriteLine(session, "Unable to create directory");
     }

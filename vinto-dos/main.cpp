@@ -2,11 +2,13 @@
 // copy, batch files, DOS programs and the DOS prompt. Reads its drive map and its task
 // from the command line, then runs one command, one file, or the interactive prompt.
 #include <editline/readline.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +104,15 @@ DriveOption ParseDrive(const std::string& text) {
     return option;
 }
 
+// The terminal's own locale, so that the line editor takes typed accents, Greek or CJK
+// as the UTF-8 the host's names are in. Only the character type: numbers and dates keep
+// the look DOS gives them. A locale that is not UTF-8 (or none at all) gives way to
+// C.UTF-8, since the host's names are UTF-8 whatever the terminal was told.
+void UseTerminalLocale() {
+    if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 std::string JoinWords(char** words, int count) {
     std::string out;
     for (int i = 0; i < count; i++) {
@@ -114,6 +125,7 @@ std::string JoinWords(char** words, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseTerminalLocale();
     std::vector<DriveOption> drives;
     std::string startDir;
     std::string title;

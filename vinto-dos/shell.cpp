@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 
 extern char** environ;
@@ -472,20 +473,19 @@ void Pause(Session& session) {
 
 // ---- Names -----------------------------------------------------------------------------
 
-std::string ToUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+// The letters of the program's code page change case, as they do in the program's names.
+std::string ToUpper(std::string text) { return codepage::UpperName(text); }
 
-std::string ToLower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string ToLower(std::string text) { return codepage::FoldName(text); }
 
+// ASCII is compared in place; only a name with other characters is folded as a whole.
 bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        unsigned char left = static_cast<unsigned char>(a[i]);
+        unsigned char right = static_cast<unsigned char>(b[i]);
+        if ((left | right) & 0x80) return codepage::FoldName(a) == codepage::FoldName(b);
+        if (std::tolower(left) != std::tolower(right)) return false;
     }
     return true;
 }
@@ -840,6 +840,11 @@ bool LoadBatch(Session& session, const std::string& dosPath, BatchFrame* frame) 
     if (fd < 0) return false;
     frame->lines.clear();
     SplitLines(ReadWhole(fd), &frame->lines);
+    // The program writes its batch file in its own code page; a line that is no UTF-8 was
+    // written so.
+    for (std::string& line : frame->lines) {
+        if (!codepage::IsValidUtf8(line)) line = codepage::AnsiToUtf8(line);
+    }
     close(fd);
     frame->dosPath = resolved.dosPath;
     frame->next = 0;
