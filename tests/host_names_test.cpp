@@ -13,6 +13,7 @@
 
 #include "app/shared.h"
 #include "dialogs/seldir.h"
+#include "platform/codepage.h"
 #include "platform/dos_layer.h"
 #include "tests/support/app_harness.h"
 #include "vinto-dos/shell.h"
@@ -124,8 +125,10 @@ protected:
 
 TEST_F(HostNamesTest, EveryNameIsListedReachedAndKept) {
     harness::SavedVariable path("PATH");
-    drive.Write("bin/prog", "", true);  // a host program along PATH
+    drive.Write("bin/prog", harness::WindowedScript(), true);  // a host program along PATH
     setenv("PATH", (drive.path() + "/bin").c_str(), 1);
+    // A program the DOS window runs, which keeps the argument it was given.
+    drive.Write("bin/keeparg", "#!/bin/sh\nprintf %s \"$1\" > \"" + drive.path() + "/arg.out\"\n", true);
     for (size_t row = 0; row < std::size(NAMES); ++row) {
         const HostName& name = NAMES[row];
         const std::string here = RowDir(row);
@@ -173,6 +176,9 @@ TEST_F(HostNamesTest, EveryNameIsListedReachedAndKept) {
             EXPECT_NE(listing.find(name.dosFile + "\n"), std::string::npos) << name.label << ":\n" << listing;
             RunDos("copy " + name.dosFile + " typed.txt");
             EXPECT_EQ(drive.Read("r" + std::to_string(row) + "/typed.txt"), name.label) << name.label;
+            // A host program it starts gets the host name for the name the program showed.
+            RunDos("keeparg " + codepage::HostText(name.shownFile));
+            EXPECT_EQ(drive.Read("arg.out"), name.host + ".txt") << name.label;
         });
 
         // A dropped file arrives by its shown name.

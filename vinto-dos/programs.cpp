@@ -181,7 +181,8 @@ std::vector<std::string> BatchArguments(const std::string& tail) {
 }
 
 // Arguments for a host program: split at blanks, quotes grouping; an argument that names a
-// DOS path ("C:\HOME\ANN\notes.txt", "sub\file") reaches the program as the host path.
+// DOS path ("C:\HOME\ANN\notes.txt", "sub\file") reaches the program as the host path, a
+// plain name typed by its alias as the host name.
 std::vector<std::string> HostArguments(const std::string& tail) {
     std::vector<std::string> out;
     std::string current;
@@ -195,6 +196,8 @@ std::vector<std::string> HostArguments(const std::string& tail) {
         if (drive || argument.find('\\') != std::string::npos) {
             dos::Resolved resolved = dos::Resolve(argument);
             if (resolved.ok && (drive || resolved.exists)) argument = resolved.hostPath;
+        } else {
+            argument = dos::ExpandAliases(argument);  // a name typed by its alias
         }
         out.push_back(argument);
         current.clear();
