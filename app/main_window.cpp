@@ -259,6 +259,14 @@ BOOL CALLBACK FNMAINDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ALARMNOTICE:
         ShowAlarmNotice(hDlg);
         return FALSE;
+    case WM_ENDSESSION:
+        // Logging out, or a signal that ends the program: what changed is kept, as the "&M"
+        // button keeps it, and nothing is asked.
+        if (wParam && settingsDirty) {
+            SyncWindowRect(hDlg, SYNC_RECORD);
+            SaveSettings();
+        }
+        return TRUE;
     default:
         return FALSE;
     }

@@ -39,6 +39,7 @@ struct InputEvent {
         MOVED,          // window, rect: the window manager moved or sized the window
         MINIMIZE,       // window
         RESTORE,        // window
+        END_SESSION,    // the desktop session ends (logout, or a signal asking the program to end)
     };
     Kind kind = KEY_DOWN;
     HWND window = 0;

@@ -152,6 +152,10 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Deliver
 // How deeply modal loops (dialogs, message boxes) are nested; the main loop is 0.
 int& ModalDepth();
 bool Aborting();  // a modal loop was starved: every loop is ending
+// The session ends: every top-level window hears WM_ENDSESSION, no box asks anything
+// meanwhile, and the program exits with code 0.
+[[noreturn]] void EndSession();
+bool SessionEnding();
 void ResetQueue();
 UINT KeyModifiers();  // MOD_* held down, from the last key seen
 // Puts a posted message whose lParam holds something only the core knows about.

@@ -98,7 +98,7 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const std::string text = lpText ? lpText : "";
     const std::string caption = lpCaption ? lpCaption : "Error";
     const std::string detail = caption + "|" + text + "|" + Hex(uType);
-    if (Aborting()) {
+    if (Aborting() || SessionEnding()) {
         RecordCall("MessageBox", detail, 0);
         return 0;
     }

@@ -2,6 +2,8 @@
 // then paints and timer ticks, which are made only when nothing else waits.
 #include "platform/core.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "platform/codepage.h"
@@ -198,6 +200,8 @@ bool TakeInput(MSG* out, Delivery* how) {
             *out = Make(event.window, WM_SYSCOMMAND, event.kind == InputEvent::MINIMIZE ? SC_MINIMIZE : SC_RESTORE, 0);
             *how = Delivery::INPUT;
             return true;
+        case InputEvent::END_SESSION:
+            EndSession();
         case InputEvent::MOVED: {
             Window* window = Find(event.window);
             if (!window || window->iconic) continue;
@@ -314,6 +318,23 @@ int Retrieve(MSG* msg, bool wait, bool remove) {
 
 int& ModalDepth() { return modalDepth; }
 bool Aborting() { return aborting; }
+
+namespace {
+bool sessionEnding = false;
+}
+
+bool SessionEnding() { return sessionEnding; }
+
+void EndSession() {
+    // As when the desktop logs out: the windows may keep their work, but nobody is there to
+    // answer a question any more.
+    sessionEnding = true;
+    for (HWND top : TopLevelWindows()) {
+        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, 0);
+    }
+    std::fflush(nullptr);
+    std::exit(0);
+}
 UINT KeyModifiers() { return modifiers; }
 
 void ResetQueue() {

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/shared.h"
 #include "platform/core.h"
+#include "platform/file_faults.h"
 #include "platform/instance.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
@@ -369,6 +370,50 @@ TEST_F(MainWindowTest, ASecondCopyIsRefused) {
     platform::ReleaseInstanceLock();
     EXPECT_TRUE(platform::AcquireInstanceLock(lock));
     platform::ReleaseInstanceLock();
+}
+
+// The desktop session ends (logout, SIGTERM): what changed is kept without a question, even
+// while a box waits for an answer, and the program leaves with code 0. A save that fails
+// then still leaves the old file as it was.
+TEST_F(MainWindowTest, TheSessionEndingKeepsWhatChangedAndLeaves) {
+    const std::string ini = "config/vinto/Vinto.INI";
+    const std::string old = std::string(10, '\n') + "nowait notop\r\nleft=0000| top=0000| right=0460| bottom=0079\r\nNoAlarm\r\n";
+    struct Case {
+        const char* label;
+        bool boxUp;
+        bool saveFails;
+        const char* kept;  // the options line the file holds afterwards
+    };
+    const Case cases[] = {
+        {"in the main window", false, false, "wait notop"},
+        {"while an error box waits", true, false, "wait notop"},
+        {"with a disk that refuses the new file", false, true, "nowait notop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        drive.Write(ini, old);
+        EXPECT_EXIT(
+            {
+                if (c.saveFails) platform::FailFileCreates("/config/vinto/Vinto.TMP");
+                headless::Click(IDC_WAIT);
+                if (c.boxUp) {
+                    headless::Type("cd \\nowhere");
+                    headless::Key(VK_RETURN);
+                }
+                platform::InputEvent end;
+                end.kind = platform::InputEvent::END_SESSION;
+                headless::Event(end);
+                RunProgram();
+                std::exit(3);  // not reached: the end of the session ends the program
+            },
+            ::testing::ExitedWithCode(0), "");
+        const std::string now = drive.Read(ini);
+        EXPECT_NE(now.find("\n" + std::string(c.kept) + "\r\n"), std::string::npos) << now;
+        if (c.saveFails) {
+            EXPECT_EQ(now, old);
+        }
+        EXPECT_FALSE(drive.Exists("config/vinto/Vinto.TMP"));
+    }
 }
 
 }  // namespace

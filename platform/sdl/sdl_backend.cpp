@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <thread>
 
 #include "platform/core.h"
@@ -26,7 +27,9 @@
 #include "platform/render/renderer.h"
 #include "platform/resource.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/signals.h"
 #include "platform/sdl/speaker.h"
+#include "platform/sdl/x11_guard.h"
 #include "platform/spawn.h"
 
 namespace sdl {
@@ -160,6 +163,7 @@ private:
     void PushDrop(Uint32 windowId);
     POINT ScreenPoint(const HostWindow& host, int x, int y) const;
     void RestartBlink();
+    void Sleep(uint32_t milliseconds);
     // Milliseconds until the caret, a resting size or the speaker needs the loop again.
     uint32_t Chores(uint32_t now);
 
@@ -176,13 +180,16 @@ private:
     std::vector<std::string> dropped_;  // files of a drop in progress
     bool dropping_ = false;
     render::Canvas canvas_;
+    int signals_ = -1;            // readable when a signal ends the session
+    Uint32 endSessionEvent_ = 0;  // the event such a signal puts into SDL's queue, if any
+    int connection_ = -1;         // the X connection, once a window shows which it is
 };
 
 bool SdlBackend::Start(std::string* error) {
     // The software path: no OpenGL, so no GPU emulation threads and a small, quick start.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    // SIGTERM and SIGINT end the program as they end any other; no quit event is made.
+    // The signals that end a session are the program's own (WatchEndSignals), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A shell window stays open all day: it must not keep the screen saver away.
@@ -213,6 +220,7 @@ bool SdlBackend::Start(std::string* error) {
         SDL_Quit();
         return false;
     }
+    GuardX11();
     if (!render::OpenSystemFont(error)) {
         SDL_Quit();
         return false;
@@ -229,6 +237,9 @@ bool SdlBackend::Start(std::string* error) {
         screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.h) / scale_));
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    signals_ = WatchEndSignals();
+    // Off X11 the loop sleeps in SDL_WaitEvent, which only an event in SDL's queue wakes.
+    if (std::strcmp(chosen, "x11") != 0) endSessionEvent_ = EndSignalEvents();
     return true;
 }
 
@@ -271,6 +282,7 @@ void SdlBackend::Create(HostWindow& host) {
     }
     host.shown = rect;
     host.scale = scale_;
+    if (connection_ < 0) connection_ = X11Connection(host.window);
     host.topmost = host.state.topmost;
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
     // The desktop shows the program's first icon for its windows.
@@ -360,7 +372,10 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
 void SdlBackend::DestroyTopLevel(HWND window) {
     auto found = windows_.find(window);
     if (found == windows_.end()) return;
-    if (found->second.window) SDL_DestroyWindow(found->second.window);
+    if (found->second.window) {
+        NoteDestroyed(found->second.window);
+        SDL_DestroyWindow(found->second.window);
+    }
     if (blinking_ == window) blinking_ = 0;
     windows_.erase(found);
 }
@@ -456,6 +471,11 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
     for (;;) {
         SDL_Event sdlEvent;
         while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+        if (TakeEndSignal()) {
+            platform::InputEvent end;
+            end.kind = platform::InputEvent::END_SESSION;
+            Push(end);
+        }
         const uint32_t now = Ticks();
         const uint32_t chores = Chores(now);
         if (!pending_.empty()) {
@@ -469,12 +489,27 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
         if (left == 0) return platform::WaitResult::TIMEOUT;
         // About to sleep: everything the program drew goes to the screen first.
         PresentDirty();
-        const uint32_t sleep = std::min(left, chores);
-        const int got = sleep == platform::WAIT_FOREVER || sleep == UINT32_MAX
-                            ? SDL_WaitEvent(&sdlEvent)
-                            : SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(std::min<uint32_t>(sleep, 0x7FFFFFFF)));
-        if (got) Translate(sdlEvent);
+        Sleep(std::min(left, chores));
     }
+}
+
+void SdlBackend::Sleep(uint32_t milliseconds) {
+    const bool forever = milliseconds == platform::WAIT_FOREVER || milliseconds == UINT32_MAX;
+    int timeout = forever ? -1 : static_cast<int>(std::min<uint32_t>(milliseconds, 0x7FFFFFFF));
+    if (connection_ >= 0) {
+        // On X11 the loop sleeps on the connection itself. SDL_WaitEvent would name a window
+        // that another event is to wake with an X event, and when that window is gone by then
+        // the server answers with an error about it.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        pollfd ready[2] = {{connection_, POLLIN, 0}, {signals_, POLLIN, 0}};
+        poll(ready, signals_ >= 0 ? 2 : 1, timeout);
+        return;
+    }
+    // No window yet on X11: nothing would wake SDL for a signal, so look again soon.
+    if (endSessionEvent_ == 0 && signals_ >= 0 && (timeout < 0 || timeout > 100)) timeout = 100;
+    SDL_Event event;
+    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) Translate(event);
 }
 
 POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {
@@ -482,6 +517,8 @@ POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {
 }
 
 void SdlBackend::Translate(const SDL_Event& event) {
+    // A signal's event only wakes the loop, which then takes the signal itself.
+    if (endSessionEvent_ != 0 && event.type == endSessionEvent_) return;
     switch (event.type) {
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);

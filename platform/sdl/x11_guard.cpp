@@ -1,0 +1,90 @@
+#include "platform/sdl/x11_guard.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#ifdef VINTO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace sdl {
+
+#ifdef VINTO_HAVE_X11
+namespace {
+
+// The X ids of the last windows destroyed; a late error names one of these.
+constexpr int REMEMBERED = 64;
+unsigned long destroyed[REMEMBERED];
+int nextSlot = 0;
+
+bool WasDestroyed(unsigned long id) {
+    for (unsigned long known : destroyed) {
+        if (known != 0 && known == id) return true;
+    }
+    return false;
+}
+
+int OnError(Display* display, XErrorEvent* error) {
+    if (WasDestroyed(error->resourceid)) return 0;
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "vinto: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+                 error->request_code, error->minor_code, error->resourceid);
+    return 0;
+}
+
+int OnConnectionLost(Display* display) {
+    // Nothing may touch the connection again, and the exit handlers would: leave at once.
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "vinto: lost the display %s\n",
+                                     display ? DisplayString(display) : "");
+    if (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length) < sizeof line ? length : sizeof line - 1);
+        (void)written;
+    }
+    _exit(1);
+}
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+}  // namespace
+
+void GuardX11() {
+    if (!OnX11()) return;
+    XSetErrorHandler(OnError);
+    XSetIOErrorHandler(OnConnectionLost);
+}
+
+void NoteDestroyed(SDL_Window* window) {
+    if (!window || !OnX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    destroyed[nextSlot] = info.info.x11.window;
+    nextSlot = (nextSlot + 1) % REMEMBERED;
+}
+
+int X11Connection(SDL_Window* window) {
+    if (!window || !OnX11()) return -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+#else
+
+int X11Connection(SDL_Window*) { return -1; }
+void GuardX11() {}
+void NoteDestroyed(SDL_Window*) {}
+
+#endif
+
+}  // namespace sdl

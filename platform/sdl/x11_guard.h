@@ -1,0 +1,26 @@
+// What the X connection does when something goes wrong. Xlib's own answer to any error is to
+// end the process, and SDL sends its wake-up event to the window that last waited, which may
+// be a window the program has just destroyed; a lost connection makes Xlib run the exit
+// handlers, where SDL_Quit then spins on the dead connection.
+#ifndef VINTO_PLATFORM_SDL_X11_GUARD_H
+#define VINTO_PLATFORM_SDL_X11_GUARD_H
+
+struct SDL_Window;
+
+namespace sdl {
+
+// On SDL's X11 driver: errors about a window the program has destroyed are dropped, any
+// other error is reported on stderr and the program goes on, and a lost display ends the
+// program at once with one line and code 1. Does nothing on other drivers.
+void GuardX11();
+
+// The X connection's descriptor, found through one of the program's windows; -1 when the
+// window is not on X11.
+int X11Connection(SDL_Window* window);
+
+// Called just before a window is destroyed, so that late errors about it are expected.
+void NoteDestroyed(SDL_Window* window);
+
+}  // namespace sdl
+
+#endif

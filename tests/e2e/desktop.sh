@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The real program under a window manager, as a desktop user meets it: message boxes and the
+# program itself opened and closed again and again, SIGTERM (logout, kill) keeping a change
+# of place while a box is up and leaving with code 0, and the display going away ending the
+# program within a second with one line.
+# usage: desktop.sh VINTO   (exit 77: skipped)
+set -u
+vinto=$1
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+require_tools Xvfb xdotool xprop xdpyinfo openbox
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-desktop-XXXXXX")
+xvfb_pid=
+wm_pid=
+vinto_pid=
+cleanup() {
+    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    failed=1
+    exit 1
+}
+
+# A process that is still running; one ended but not yet reaped counts as ended.
+running() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+ended() { ! running "$1"; }
+no_window() { ! xdotool search --onlyvisible "$@"; }
+
+mkdir -p "$work/drive" "$work/config/vinto"
+cd "$work/drive" || fail "no working directory"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export XDG_CONFIG_HOME="$work/config"
+settings="$work/config/vinto/Vinto.INI"
+
+start_vinto() {
+    "$vinto" >"$work/vinto.log" 2>&1 &
+    vinto_pid=$!
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
+    [ -n "$window" ] || fail "no window appeared"
+}
+
+# Windows coming and going: each close used to risk an X error that ended the program.
+bash "$here/../../bench/cycles.sh" "$vinto" "${VINTO_E2E_BOXES:-30}" "${VINTO_E2E_STARTS:-10}" ||
+    fail "the open and close cycles failed"
+
+start_xvfb
+start_wm
+
+# SIGTERM while a box waits: the moved window's place is kept, nothing is asked, code 0.
+printf '\r\n%.0s' $(seq 10) >"$settings"
+printf 'nowait notop\r\nleft=0100| top=0050| right=0560| bottom=0129\r\nNoAlarm\r\n' >>"$settings"
+start_vinto
+xdotool windowmove "$window" 240 160
+moved() { xdotool getwindowgeometry "$window" | grep -q 'Position: 240,160'; }
+await 50 moved || fail "the window did not move"
+# The program takes a move once the window rests; a box it opens then is centred on the new
+# place (x 240 to 700).
+box_at_new_place() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool type --delay 10 "path"
+    xdotool key Return
+    box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Dos path$' | head -1)
+    [ -n "$box" ] || fail "no box came"
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    [ $((X + WIDTH / 2 - 470)) -ge -2 ] && [ $((X + WIDTH / 2 - 470)) -le 2 ] && return 0
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+    await 50 no_window --name '^Dos path$' || fail "Enter did not close the box"
+    return 1
+}
+await 20 box_at_new_place || fail "the program did not take the move"
+grep -q 'left=0240' "$settings" && fail "saved before the signal"
+kill -TERM "$vinto_pid"
+await 50 ended "$vinto_pid" || fail "SIGTERM did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "SIGTERM: exit code $status"
+grep -q 'left=0240| top=0160| right=0700| bottom=0239' "$settings" ||
+    fail "SIGTERM did not keep the place: $(sed -n 12p "$settings")"
+[ -s "$work/vinto.log" ] && fail "SIGTERM printed something"
+
+# The display goes away: one line, a nonzero code, within a second.
+start_vinto
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
+await 10 ended "$vinto_pid" || fail "the program still runs a second after its display went"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" != 0 ] || fail "the lost display ended the program with code 0"
+[ "$(wc -l <"$work/vinto.log")" = 1 ] || fail "the lost display printed $(wc -l <"$work/vinto.log") lines"
+echo "e2e: passed"
