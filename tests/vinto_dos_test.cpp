@@ -716,6 +716,82 @@ TEST_F(VintoDosBatchTest, HostProgramsGetHostPathsAndRunInTheCurrentDirectory) {
     unsetenv("OUT");
 }
 
+// What the started programs write to this process's own standard output and errors (the
+// terminal of a DOS window) while `run` runs.
+std::string TerminalOutputOf(const std::function<void()>& run, const fs::path& capture) {
+    fflush(stdout);
+    fflush(stderr);
+    int savedOut = dup(1);
+    int savedErr = dup(2);
+    int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(file, 1);
+    dup2(file, 2);
+    close(file);
+    run();
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    return ReadFile(capture);
+}
+
+// dosbox and wine bring their own windows; the DOS window waits for them. Fakes record how
+// they were started and chatter on both outputs as the real ones do.
+TEST_F(VintoDosBatchTest, DosboxAndWineAreHandedTheProgramQuietly) {
+    harness::SavedVariable savedRuntime("XDG_RUNTIME_DIR");
+    harness::SavedVariable savedWineDebug("WINEDEBUG");
+    harness::SavedVariable savedRecord("RECORD");
+    fs::create_directories(root / "run");
+    fs::permissions(root / "run", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    unsetenv("WINEDEBUG");
+    setenv("RECORD", (root / "record.txt").c_str(), 1);
+    const std::string recorder =
+        "#!/bin/sh\n"
+        "{ echo \"HOME=$HOME CONFIG=$XDG_CONFIG_HOME WINEDEBUG=$WINEDEBUG\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
+        " > \"$RECORD\"\n"
+        "echo chatter on the output; echo chatter on the errors >&2\n";
+    WriteFile(bin / "dosbox", recorder, true);
+    WriteFile(bin / "wine", recorder, true);
+    std::string dosExe(0x40, '\0');
+    dosExe[0] = 'M';
+    dosExe[1] = 'Z';
+    std::string windowsExe = dosExe;
+    windowsExe[0x3C] = 0x40;
+    windowsExe += std::string("PE\0\0", 4);
+    WriteFile(root / "games" / "game.exe", dosExe);
+    WriteFile(root / "editor.exe", windowsExe);
+    WriteFile(root / "wait.bat", "C:\\games\\game /x\r\n@pause\r\n");
+    const std::string privateHome = (root / "run" / "vinto" / "dosbox").string();
+    const std::string dosboxStart = "HOME=" + privateHome + " CONFIG=" + privateHome + "/config WINEDEBUG=\n" +
+                                    "[-c]\n[MOUNT C \"" + (root / "games").string() + "\"]\n[-c]\n[C:]\n[-c]\n" +
+                                    "[game.exe /x]\n";
+
+    std::string shown;
+    std::string terminal = TerminalOutputOf([&] { shown = Run("games\\game /x"); }, root / "out1");
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(terminal, "") << "dosbox's chatter reached the DOS window";
+    EXPECT_EQ(ReadFile(root / "record.txt"), dosboxStart + "[-c]\n[EXIT]\n") << "no Wait: the window closes at the end";
+
+    // Wait on: the batch's pause is made in dosbox's own window, with the program's screen.
+    terminal = TerminalOutputOf([&] { shown = RunBatchFile("C:\\wait.bat", "", "k"); }, root / "out2");
+    EXPECT_EQ(terminal, "");
+    EXPECT_EQ(ReadFile(root / "record.txt"), dosboxStart + "[-c]\n[PAUSE]\n[-c]\n[EXIT]\n");
+    EXPECT_EQ(shown.find(PAUSE_TEXT), std::string::npos) << "the key is asked for twice";
+    EXPECT_TRUE(fs::is_directory(privateHome));
+    EXPECT_EQ(fs::status(privateHome).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // wine: the program's own output shows; wine's debugging chatter is turned off.
+    terminal = TerminalOutputOf([&] { shown = Run("editor a"); }, root / "out3");
+    EXPECT_EQ(terminal, "chatter on the output\nchatter on the errors\n");
+    EXPECT_EQ(ReadFile(root / "record.txt"), "HOME=" + std::string(getenv("HOME") ? getenv("HOME") : "") +
+                                                 " CONFIG=" + (getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "") +
+                                                 " WINEDEBUG=-all\n[" + (root / "editor.exe").string() + "]\n[a]\n");
+    setenv("WINEDEBUG", "+relay", 1);
+    TerminalOutputOf([&] { Run("editor"); }, root / "out4");
+    EXPECT_NE(ReadFile(root / "record.txt").find("WINEDEBUG=+relay"), std::string::npos) << "the user's own choice";
+}
+
 // ---- PIF files ---------------------------------------------------------------------------
 
 struct PifCase {

@@ -16,6 +16,8 @@
 #include "platform/dos_layer.h"
 #include "platform/pif.h"
 
+extern char** environ;
+
 namespace vdos {
 
 namespace {
@@ -220,15 +222,40 @@ std::vector<std::string> HostArguments(const std::string& tail) {
     return out;
 }
 
+// How a helper that brings its own window (dosbox, wine) is started: its chatter kept out of
+// the DOS window, and variables of its own.
+struct HelperSetup {
+    bool quiet = false;                                         // standard output and errors to /dev/null
+    std::vector<std::pair<std::string, std::string>> variables;  // set or replaced for the helper
+};
+
+// The environment a started program gets: ours, with the given variables set.
+std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; entry++) {
+        std::string text = *entry;
+        bool replaced = false;
+        for (const auto& variable : variables) replaced = replaced || text.compare(0, variable.first.size() + 1, variable.first + "=") == 0;
+        if (!replaced) entries.push_back(text);
+    }
+    for (const auto& variable : variables) entries.push_back(variable.first + "=" + variable.second);
+    return entries;
+}
+
 // Runs a host program in this terminal and waits for it. The interrupt key belongs to the
 // program meanwhile. Returns false when it could not be started at all.
-bool RunHost(Session& session, const std::string& hostPath, const std::vector<std::string>& argv) {
+bool RunHost(Session& session, const std::string& hostPath, const std::vector<std::string>& argv,
+             const HelperSetup& setup = HelperSetup()) {
     session.console->Flush();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
     std::vector<char*> args;
     for (const std::string& argument : argv) args.push_back(const_cast<char*>(argument.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(setup.variables);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     std::string directory = dos::CurrentHostDir();
 
     struct sigaction ignore = {};
@@ -245,10 +272,18 @@ bool RunHost(Session& session, const std::string& hostPath, const std::vector<st
         signal(SIGPIPE, SIG_DFL);
         if (session.io.inFd >= 0) dup2(session.io.inFd, 0);
         if (session.io.outFd >= 0) dup2(session.io.outFd, 1);
+        if (setup.quiet) {
+            int nothing = open("/dev/null", O_WRONLY);
+            if (nothing >= 0) {
+                dup2(nothing, 1);
+                dup2(nothing, 2);
+                if (nothing > 2) close(nothing);
+            }
+        }
         int error = 0;
         if (chdir(directory.c_str()) != 0) error = errno;
         if (!error) {
-            execv(hostPath.c_str(), args.data());
+            execve(hostPath.c_str(), args.data(), envp.data());
             error = errno;
         }
         ssize_t ignored = write(report[1], &error, sizeof error);
@@ -277,6 +312,39 @@ bool RunHost(Session& session, const std::string& hostPath, const std::vector<st
     return started;
 }
 
+// A private directory for dosbox's settings, so that it writes none into the user's home:
+// $XDG_RUNTIME_DIR/vinto/dosbox, else /tmp/vinto-UID/dosbox, ours alone. Empty when none.
+std::string HelperHome() {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && *runtime == '/' ? std::string(runtime) + "/vinto" : "/tmp/vinto-" + std::to_string(getuid());
+    for (const std::string& directory : {base, base + "/dosbox"}) {
+        mkdir(directory.c_str(), 0700);
+        struct stat info;
+        if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+            (info.st_mode & 077) != 0) {
+            return "";
+        }
+    }
+    return base + "/dosbox";
+}
+
+// True when the batch that runs this program pauses right after it (Wait on): the pause is
+// then made in dosbox's own window, which shows the program's last screen, and the batch
+// skips its own.
+bool TakeFollowingPause(Session& session) {
+    if (session.batches.empty()) return false;
+    BatchFrame& frame = *session.batches.back();
+    if (frame.next >= frame.lines.size()) return false;
+    std::string line = frame.lines[frame.next];
+    size_t first = line.find_first_not_of(" \t@");
+    size_t last = line.find_last_not_of(" \t\r");
+    if (first == std::string::npos || !EqualNoCase(line.substr(first, last - first + 1), "pause")) return false;
+    frame.next++;
+    return true;
+}
+
+// A DOS program runs in dosbox's own window, on a drive C: that is the program's directory;
+// the window closes when the program ends. The DOS window waits meanwhile.
 void RunDosProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
     std::string dosbox = HostTool("dosbox");
     if (dosbox.empty()) {
@@ -284,12 +352,26 @@ void RunDosProgram(Session& session, const dos::Resolved& found, const std::stri
         session.errorLevel = 1;
         return;
     }
+    std::string home = HelperHome();
+    if (home.empty()) {
+        WriteLine(session, "Cannot run dosbox: no private directory for its settings");
+        session.errorLevel = 1;
+        return;
+    }
     size_t slash = found.hostPath.find_last_of('/');
     std::string dir = slash == 0 ? "/" : found.hostPath.substr(0, slash);
     std::string file = found.hostPath.substr(slash + 1);
-    std::vector<std::string> argv = {"dosbox", "-c", "MOUNT C \"" + dir + "\"", "-c", "C:",
-                                     "-c", file + tail, "-c", "EXIT"};
-    if (!RunHost(session, dosbox, argv)) WriteLine(session, "Bad command or file name");
+    std::vector<std::string> argv = {"dosbox", "-c", "MOUNT C \"" + dir + "\"", "-c", "C:", "-c", file + tail};
+    if (TakeFollowingPause(session)) {
+        argv.push_back("-c");
+        argv.push_back("PAUSE");
+    }
+    argv.push_back("-c");
+    argv.push_back("EXIT");
+    HelperSetup setup;
+    setup.quiet = true;
+    setup.variables = {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}};
+    if (!RunHost(session, dosbox, argv, setup)) WriteLine(session, "Bad command or file name");
 }
 
 void RunWindowsProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
@@ -301,7 +383,11 @@ void RunWindowsProgram(Session& session, const dos::Resolved& found, const std::
     }
     std::vector<std::string> argv = {"wine", found.hostPath};
     for (const std::string& argument : HostArguments(tail)) argv.push_back(argument);
-    if (!RunHost(session, wine, argv)) WriteLine(session, "Bad command or file name");
+    // What the program writes still shows; wine's own debugging chatter does not, unless
+    // the user asked for it.
+    HelperSetup setup;
+    if (!getenv("WINEDEBUG")) setup.variables = {{"WINEDEBUG", "-all"}};
+    if (!RunHost(session, wine, argv, setup)) WriteLine(session, "Bad command or file name");
 }
 
 // A PIF: its title on the window, its start directory made current, then its program with
