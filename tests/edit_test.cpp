@@ -117,6 +117,8 @@ TEST_F(EditTest, KeysMoveSelectAndUseTheClipboard) {
          0, "keep"},
         {"ctrl+v pastes the first line", "cd ", 3, 3, "\\temp\r\nsecond", {{'V', MOD_CONTROL}}, "cd \\temp", 8, 8,
          "\\temp\r\nsecond"},
+        {"a paste drops control characters", "", 0, 0, "md\ta\x1b\x7f b\nc", {{'V', MOD_CONTROL}}, "mda b", 5, 5,
+         "md\ta\x1b\x7f b\nc"},
         {"shift+insert replaces the selection", "cd old", 3, 6, "new", {{VK_INSERT, MOD_SHIFT}}, "cd new", 6, 6,
          "new"},
         {"home and end", "md work", 3, 3, "", {{VK_END, MOD_NONE}, {VK_LEFT, MOD_NONE}, {VK_HOME, MOD_NONE}},
