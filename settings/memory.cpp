@@ -4,7 +4,6 @@
 
 #include "app/geometry.h"
 #include "app/shared.h"
-#include "interp/execute.h"
 
 #define BLANK ' '
 
@@ -26,12 +25,15 @@ static void StoreCommand(HWND mainWindow, INT slot) {
 
 void HandleMemoryButton(HWND mainWindow, INT id) {
     INT slot = (INT)(id - IDC_MEMORY_FIRST);
+    // Not commandLine: a button pressed under an error box would overwrite the line that is
+    // still being run, whose commands point into it.
+    char typed[TEXT_LINE_SIZE];
     LPCSTR text;
 
     if (slot < 0 || slot >= MEMORY_SLOT_COUNT) return;
-    GetDlgItemText(mainWindow, IDC_COMMAND, commandLine, TEXT_LINE_SIZE);
+    GetDlgItemText(mainWindow, IDC_COMMAND, typed, TEXT_LINE_SIZE);
     // Only the space counts as blank here: a line of blanks is no command worth keeping.
-    for (text = commandLine; *text == BLANK; ++text) {
+    for (text = typed; *text == BLANK; ++text) {
     }
     if (*text) {
         StoreCommand(mainWindow, slot);
