@@ -13,6 +13,8 @@
 
 // Lines that arrive while a box of a running execution is up wait here, oldest first.
 #define DEFERRED_LINE_COUNT 8
+// The class of dialogs and message boxes.
+#define DIALOG_CLASS "#32770"
 
 char commandLine[TEXT_LINE_SIZE];
 LPSTR CommandList[COMMAND_LIST_SIZE + 1];
@@ -147,6 +149,20 @@ void ExecuteCommandLine(void) {
     RunLine();
     while (TakeDeferredLine()) RunLine();
     executing = 0;
+}
+
+void EndExecutionForClose(void) {
+    HWND box;
+    HWND answer;
+
+    if (!executing) return;
+    commandCount = 0;
+    deferredCount = 0;
+    box = FindWindow(DIALOG_CLASS, errorTitle);
+    if (!box) return;
+    answer = GetDlgItem(box, IDNO);
+    if (!answer) answer = GetDlgItem(box, IDOK);
+    if (answer) SendMessage(box, WM_COMMAND, (WPARAM)GetDlgCtrlID(answer), MAKELONG(answer, BN_CLICKED));
 }
 
 void ResetExecuteState(void) {

@@ -36,6 +36,11 @@ LPCSTR CommandText(INT k);
 // that execution has ended.
 void ExecuteCommandLine(void);
 
+// The main window is closing while a line runs: the line's error box is answered No (an OK
+// box OK), and neither its later commands nor any waiting line will run. Does nothing when
+// no line runs.
+void EndExecutionForClose(void);
+
 // Forgets the line, its commands and any line waiting to run: for tests.
 void ResetExecuteState(void);
 

@@ -536,6 +536,9 @@ INT GetWindowTextLength(HWND hWnd);
 HWND SetFocus(HWND hWnd);
 HWND GetFocus(void);
 HWND GetActiveWindow(void);
+// The top-level window of that class and caption (either may be null to match any),
+// topmost first; 0 when none.
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);
 HWND GetParent(HWND hWnd);
 void InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -609,6 +609,18 @@ HWND SetFocus(HWND hWnd) {
 HWND GetFocus(void) { return Find(focusWindow) ? focusWindow : 0; }
 HWND GetActiveWindow(void) { return ActiveWindow(); }
 
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName) {
+    const std::vector<HWND> order = TopLevelWindows();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* window = Find(*it);
+        if (!window || window->destroying) continue;
+        if (lpClassName && lstrcmpi(window->className.c_str(), lpClassName) != 0) continue;
+        if (lpWindowName && window->text != lpWindowName) continue;
+        return *it;
+    }
+    return 0;
+}
+
 HWND GetParent(HWND hWnd) {
     Window* window = Find(hWnd);
     if (!window) return 0;
