@@ -271,11 +271,20 @@ static INT FourDigits(INT value) {
     return value;
 }
 
-// Writes the bytes and a CR LF; FALSE when any of it did not reach the file.
+// Writes the text and a CR LF; FALSE when any of it did not reach the file. A CR or LF
+// inside the text (a command line can come from anywhere) goes out as a blank, so that
+// every item stays on its own line.
 static BOOL WriteLine(HFILE file, LPCSTR text) {
-    UINT length = (UINT)lstrlen(text);
+    char line[SETTINGS_LINE_SIZE];
+    UINT length;
+    UINT i;
 
-    if (length > 0 && _lwrite(file, text, length) != length) return FALSE;
+    lstrcpyn(line, text, SETTINGS_LINE_SIZE);
+    length = (UINT)lstrlen(line);
+    for (i = 0; i < length; ++i) {
+        if (line[i] == CR || line[i] == LF) line[i] = ' ';
+    }
+    if (length > 0 && _lwrite(file, line, length) != length) return FALSE;
     return _lwrite(file, LINE_END, LINE_END_LENGTH) == LINE_END_LENGTH;
 }
 
