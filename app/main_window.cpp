@@ -67,6 +67,8 @@ static void PaintMainWindow(HWND window) {
 
 static void OnInitDialog(HWND window) {
     if (startupPhase == 0) {
+        // What the box shows is what runs: no more than a line holds.
+        SendDlgItemMessage(window, IDC_COMMAND, EM_LIMITTEXT, COMMAND_TEXT_LIMIT, 0);
         LoadSettings(window);
         LoadHistory();
         startupPhase = 1;
@@ -165,6 +167,8 @@ static BOOL OnClose(HWND window) {
             return TRUE;
         }
     }
+    // A line whose error box waits would otherwise go on running with no window.
+    EndExecutionForClose();
     if (settingsDirty) {
         SyncWindowRect(window, SYNC_RECORD);
         SaveSettings();
@@ -175,10 +179,14 @@ static BOOL OnClose(HWND window) {
     return TRUE;
 }
 
-// Whether a dropped name can join the command line without changing what it runs.
+// Whether a dropped name can join the command line without changing what it runs: ";"
+// would split it, "<", ">" and "|" would redirect or pipe on the DOS road, and a control
+// character (a line feed above all) has no place in a line that the settings file keeps.
 static BOOL NameIsSafe(LPCSTR name) {
     for (; *name; ++name) {
-        if (*name == ';' || *name == '"') return FALSE;
+        const BYTE c = (BYTE)*name;
+        if (c == ';' || c == '"' || c == '<' || c == '>' || c == '|') return FALSE;
+        if (c < ' ' || c == 127) return FALSE;
     }
     return TRUE;
 }
@@ -192,8 +200,8 @@ static BOOL HasBlank(LPCSTR name) {
 
 // Dropped files join the command line as further commands, " ;" between them. The line
 // never grows past the 127 characters an execution reads; a name holding ";" would split
-// into a command of its own, so it is refused with a beep, and a name with blanks goes in
-// double quotes so that it stays one word.
+// into a command of its own, so it is refused with a beep (as is any name NameIsSafe
+// refuses), and a name with blanks goes in double quotes so that it stays one word.
 static void OnDropFiles(HWND window, HDROP drop) {
     char text[TEXT_LINE_SIZE + 1];
     char name[DROP_NAME_SIZE];

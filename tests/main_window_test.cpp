@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,38 @@ TEST_F(MainWindowTest, ErrorBoxesAskWhetherToGoOn) {
                 {"MessageBox"});
 }
 
+// The error box has no owner, so the main window stays usable under it: a memory button
+// pressed meanwhile must not touch the line being run, whose commands still follow on Yes.
+TEST_F(MainWindowTest, AMemoryButtonUnderAnErrorBoxLeavesTheRunningLineAlone) {
+    headless::Type("cd \\none;md made");
+    headless::Key(VK_RETURN);
+    headless::Then([] {
+        SetDlgItemText(mainDialog, IDC_COMMAND, "md stored;md another;md third");
+        SendMessage(mainDialog, WM_COMMAND, IDC_MEMORY_FIRST,
+                    MAKELONG(GetDlgItem(mainDialog, IDC_MEMORY_FIRST), BN_CLICKED));
+    });
+    headless::Click(IDYES);
+    RunProgram();
+    EXPECT_TRUE(drive.Exists("made"));
+    EXPECT_STREQ(memorySlots[0], "md stored;md another;md third");
+    EXPECT_FALSE(drive.Exists("stored") || drive.Exists("another") || drive.Exists("third"));
+}
+
+// Closing the window while an error box waits answers the box No: the rest of the line
+// never runs, and nothing of the program stays behind.
+TEST_F(MainWindowTest, ClosingUnderAnErrorBoxAnswersItNo) {
+    headless::Type("cd \\none;md made");
+    headless::Key(VK_RETURN);
+    headless::Then([] { PostMessage(mainDialog, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(IsWindow(mainDialog));
+    EXPECT_FALSE(drive.Exists("made"));
+    EXPECT_TRUE(platform::TopLevelWindows().empty());
+    ExpectCalls("the box answered No",
+                {{"MessageBox", "Error: Invalid Directory|cd \\none\r\n Continue with next Command?|0024", IDNO}},
+                {"MessageBox"});
+}
+
 TEST_F(MainWindowTest, TopmostStateIsDroppedWhileAnErrorBoxIsUp) {
     headless::Click(IDC_TOP);
     headless::Then([] {
@@ -286,6 +319,45 @@ TEST_F(MainWindowTest, DroppedFilesBecomeCommands) {
         EXPECT_EQ(headless::Beeps().size(), 1u);
         EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
     });
+    RunProgram();
+}
+
+// A dropped name never brings what would change what the line does (a redirection, a pipe,
+// a line break that would split the line in the settings file): such a name reaches the
+// program by its DOS alias, or is refused with a beep as ";" is.
+TEST_F(MainWindowTest, DroppedNamesNeverRedirectOrBreakTheLine) {
+    const char* const names[] = {"x>y.bat", "x<y.txt", "x|more", "two\nlines", "tab\there", "esc\x1b" "ape"};
+    for (const char* name : names) drive.Write(name);
+    headless::Then([&] {
+        std::vector<std::string> paths;
+        for (const char* name : names) paths.push_back(drive.path() + "/" + name);
+        SetDlgItemText(mainDialog, IDC_COMMAND, "dir");
+        headless::Drop(mainDialog, paths);
+    });
+    headless::Then([&] {
+        const std::string text = Text(IDC_COMMAND);
+        for (const char c : text) {
+            EXPECT_TRUE(c != '<' && c != '>' && c != '|' && static_cast<unsigned char>(c) >= ' ') << text;
+        }
+        size_t commands = 1;
+        for (const char c : text) commands += c == ';' ? 1 : 0;
+        EXPECT_EQ(commands + headless::Beeps().size(), 1 + std::size(names)) << text;
+    });
+    RunProgram();
+}
+
+// What the command box shows is what runs: it takes no more than the 127 characters a line
+// holds, typed or pasted, and beeps at the rest.
+TEST_F(MainWindowTest, TheCommandBoxHolds127Characters) {
+    headless::Type(std::string(130, 'a'));
+    headless::Then([&] {
+        EXPECT_EQ(Text(IDC_COMMAND), std::string(127, 'a'));
+        EXPECT_EQ(headless::Beeps().size(), 3u);
+        SetDlgItemText(mainDialog, IDC_COMMAND, "");
+        platform::CurrentBackend().SetClipboardText(std::string(130, 'b'));
+    });
+    headless::Key('V', platform::MOD_CONTROL);
+    headless::Then([&] { EXPECT_EQ(Text(IDC_COMMAND), std::string(127, 'b')); });
     RunProgram();
 }
 

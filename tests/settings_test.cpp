@@ -221,6 +221,19 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
         {"longest alarm text", WithAlarm(plain, 1, 0, 0, 1, 6, 16, 2026, longest),
          Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "00:00:01  06/16/2026 TO_EXEC: " + longest)),
          WithAlarm(plain, 1, 0, 0, 1, 6, 16, 2026, longest)},
+        // A line break inside a field would shift every later line at the next start.
+        {"line breaks inside fields", WithAlarm([&] {
+             State s = plain;
+             s.slots = Slots({"one\ntwo", "cr\rhere"});
+             return s;
+         }(), 0, 8, 0, 0, 1, 2, 2027, "call\r\nAnn"),
+         Lines(FileLines(Slots({"one two", "cr here"}), "nowait notop", ZERO_RECT,
+                         "08:00:00  01/02/2027 MESSAGE: call  Ann")),
+         WithAlarm([&] {
+             State s = plain;
+             s.slots = Slots({"one two", "cr here"});
+             return s;
+         }(), 0, 8, 0, 0, 1, 2, 2027, "call  Ann")},
         // Dragged past the left and top edges: back at the edges with the same size.
         {"window partly off the screen", offScreen,
          Lines(FileLines(Slots(), "nowait notop", "left=0000| top=0000| right=0460| bottom=0082", "NoAlarm")),
