@@ -68,6 +68,7 @@ struct TopLevelState {
     bool iconic = false;
     bool topmost = false;
     bool active = false;
+    bool popup = false;  // a popup menu: no frame from the desktop, never takes the keyboard
 };
 
 // A host program to start, fully resolved by the core.

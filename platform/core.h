@@ -56,6 +56,22 @@ struct ListState {
     INT top = 0;
 };
 
+// One entry of a popup menu; command 0 is a separator line.
+struct MenuItem {
+    std::string text;      // with "&" before the underlined letter
+    std::string shortcut;  // shown at the right, "Alt+F4"
+    UINT command = 0;
+    bool grayed = false;
+};
+
+struct MenuState {
+    std::vector<MenuItem> items;
+    INT highlight = -1;  // the item shown selected, -1 for none
+    HWND owner = 0;      // the window whose menu it is
+    bool ended = false;
+    UINT chosen = 0;     // the command chosen, 0 for none
+};
+
 struct Window {
     HWND handle = 0;
     std::string className;  // "#32770" for dialogs, "EDIT", "BUTTON", "STATIC", "LISTBOX"
@@ -94,6 +110,12 @@ struct Window {
     EditState edit;
     ButtonState button;
     ListState list;
+    MenuState menu;
+
+    // Moved or sized by the keyboard: the screen shows the window at trackRect until the
+    // move is dropped, and only then does the window hear of it.
+    bool tracking = false;
+    RECT trackRect = {0, 0, 0, 0};
 };
 
 // ---- Handles -----------------------------------------------------------------------
@@ -160,6 +182,13 @@ void ResetQueue();
 UINT KeyModifiers();  // MOD_* held down, from the last key seen
 // Puts a posted message whose lParam holds something only the core knows about.
 void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// While a menu or a keyboard move runs, every key and mouse event goes to its window (mouse
+// points in that window's client coordinates), past the keyboard hook; 0 ends that.
+void SetInputOwner(HWND window);
+HWND InputOwner();
+// Runs messages until `done` says so, with input going to `owner`; a quit message ends it
+// too and goes on to the loops outside.
+void RunInputLoop(HWND owner, bool (*done)(HWND owner));
 
 // ---- Timers (timers.cpp) -------------------------------------------------------------
 // The first due timer as a WM_TIMER message (its next tick rescheduled); false if none.
@@ -200,6 +229,22 @@ bool ScrollBarMouse(POINT screen, bool down);
 bool ScrollBarDrag(POINT screen);
 // The dragged thumb's distance below the top arrow, in pixels; false when none is dragged.
 bool DraggedThumb(HWND window, INT* offset);
+
+// ---- The system menu (sysmenu.cpp) and moving by the keyboard (movesize.cpp) -------------
+constexpr INT MENU_ITEM_HEIGHT = 18;
+constexpr INT MENU_SEPARATOR_HEIGHT = 8;
+constexpr INT MENU_TEXT_LEFT = 16;  // room for a check mark, as every menu keeps it
+// The caption's system-menu box on screen; empty when the window has none or is an icon.
+RECT SystemBoxOnScreen(const Window& window);
+// Where item `index` of a popup menu lies, in the menu's client coordinates.
+RECT MenuItemRect(const Window& menu, size_t index);
+// Shows the system menu of a top-level window below its system-menu box and runs it until
+// the user chooses or leaves; returns the SC_ code chosen, or 0. The first item is selected
+// when the keyboard opened it.
+UINT TrackSystemMenu(HWND window, bool byKeyboard);
+// Moves (or sizes) a top-level window by the arrow keys: Enter drops it there, and the window
+// hears WM_SIZE and WM_MOVE then; Esc puts it back.
+void TrackMoveSize(HWND window, bool sizing);
 
 // ---- Painting (paint.cpp) ------------------------------------------------------------
 void ResetPaint();

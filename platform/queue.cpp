@@ -25,6 +25,7 @@ INT quitCode = 0;
 int modalDepth = 0;
 bool aborting = false;
 UINT modifiers = MOD_NONE;
+HWND inputOwner = 0;  // a menu or a keyboard move that takes all input
 
 // The message GetMessage or PeekMessage handed out last, so that DispatchMessage records
 // how it came and TranslateMessage knows the character its key types.
@@ -36,6 +37,10 @@ bool lastWasKey = false;
 bool SameMessage(const MSG& a, const MSG& b) {
     return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
            a.time == b.time;
+}
+
+bool Contains(const RECT& rect, POINT point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 bool IsControlClass(const std::string& name) {
@@ -69,6 +74,7 @@ HWND FindClickTarget(INT id) {
 }
 
 HWND KeyTarget() {
+    if (Find(inputOwner)) return inputOwner;
     HWND focus = GetFocus();
     return focus ? focus : ActiveWindow();
 }
@@ -98,7 +104,8 @@ bool TakeInput(MSG* out, Delivery* how) {
             const bool system = ((event.modifiers & MOD_ALT) && !(event.modifiers & MOD_CONTROL)) || event.vk == VK_F10;
             const UINT message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
             const LPARAM data = KeyData(event, up);
-            if (CallKeyboardHook(HC_ACTION, event.vk, data)) continue;
+            // A menu's keys are the menu's own: the program's hook never sees them.
+            if (!Find(inputOwner) && CallKeyboardHook(HC_ACTION, event.vk, data)) continue;
             *out = Make(KeyTarget(), message, event.vk, data);
             if (!out->hwnd) continue;
             *how = Delivery::INPUT;
@@ -146,9 +153,37 @@ bool TakeInput(MSG* out, Delivery* how) {
         case InputEvent::MOUSE_UP:
         case InputEvent::MOUSE_DBLCLK:
         case InputEvent::MOUSE_MOVE: {
+            const UINT mouseMessage = event.kind == InputEvent::MOUSE_DOWN     ? WM_LBUTTONDOWN
+                                      : event.kind == InputEvent::MOUSE_UP     ? WM_LBUTTONUP
+                                      : event.kind == InputEvent::MOUSE_DBLCLK ? WM_LBUTTONDBLCLK
+                                                                               : WM_MOUSEMOVE;
+            if (Find(inputOwner)) {
+                POINT point = event.point;
+                ScreenToClient(inputOwner, &point);
+                *out = Make(inputOwner, mouseMessage, event.kind == InputEvent::MOUSE_UP ? 0 : 1,
+                            MAKELONG(point.x, point.y));
+                *how = Delivery::INPUT;
+                return true;
+            }
             if (event.kind == InputEvent::MOUSE_MOVE && ScrollBarDrag(event.point)) continue;
             // The second click of a double click works the scroll bar like the first.
             const bool press = event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_DBLCLK;
+            if (press && !CaptureWindow()) {
+                // The caption's system-menu box: a click opens the menu, a double click closes.
+                const HWND top = WindowAt(event.point);
+                Window* window = Find(top);
+                if (window && Contains(SystemBoxOnScreen(*window), event.point)) {
+                    if (!IsReallyEnabled(top)) {
+                        MessageBeep(0);
+                        continue;
+                    }
+                    if (top != ActiveWindow()) Activate(top);
+                    const WPARAM command = event.kind == InputEvent::MOUSE_DBLCLK ? SC_CLOSE : SC_MOUSEMENU;
+                    *out = Make(top, WM_SYSCOMMAND, command, MAKELONG(event.point.x, event.point.y));
+                    *how = Delivery::INPUT;
+                    return true;
+                }
+            }
             HWND target = CaptureWindow();
             if (!target && event.kind != InputEvent::MOUSE_MOVE && ScrollBarMouse(event.point, press)) continue;
             if (!target && event.window && event.kind == InputEvent::MOUSE_UP) target = event.window;
@@ -316,6 +351,26 @@ int Retrieve(MSG* msg, bool wait, bool remove) {
 
 }  // namespace
 
+void SetInputOwner(HWND window) { inputOwner = window; }
+HWND InputOwner() { return Find(inputOwner) ? inputOwner : 0; }
+
+void RunInputLoop(HWND owner, bool (*done)(HWND owner)) {
+    const HWND previous = inputOwner;
+    inputOwner = owner;
+    ++modalDepth;
+    MSG msg;
+    while (Find(owner) && !done(owner)) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            if (!aborting) PostQuitMessage(static_cast<INT>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    --modalDepth;
+    inputOwner = previous;
+}
+
 int& ModalDepth() { return modalDepth; }
 bool Aborting() { return aborting; }
 
@@ -345,6 +400,7 @@ void ResetQueue() {
     modalDepth = 0;
     aborting = false;
     modifiers = MOD_NONE;
+    inputOwner = 0;
     lastRetrieved = {};
     lastKeyChar = 0;
     lastWasKey = false;

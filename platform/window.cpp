@@ -115,7 +115,8 @@ void SyncBackend(HWND handle) {
     TopLevelState state;
     state.window = handle;
     state.title = window->text;
-    state.rect = window->iconic ? IconRect() : window->rect;
+    state.rect = window->iconic ? IconRect() : window->tracking ? window->trackRect : window->rect;
+    state.popup = window->className == "#32768";
     state.visible = window->visible;
     state.iconic = window->iconic;
     state.topmost = window->topmost;
@@ -667,9 +668,24 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
             ShowWindow(hWnd, SW_RESTORE);
             return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            // The choice comes as a message of its own once the menu has gone.
+            if (const UINT command = TrackSystemMenu(hWnd, (wParam & 0xFFF0) == SC_KEYMENU)) {
+                PostMessage(hWnd, WM_SYSCOMMAND, command, 0);
+            }
+            return 0;
+        case SC_MOVE:
+        case SC_SIZE:
+            TrackMoveSize(hWnd, (wParam & 0xFFF0) == SC_SIZE);
+            return 0;
         default:
             return 0;
         }
+    case WM_SYSCHAR:
+        // Alt+Space opens the system menu of the window the key was typed in.
+        if (wParam == ' ') SendMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1L << 29))) {
             const HWND top = TopLevelOf(hWnd);

@@ -420,7 +420,11 @@ FrameLayout LayoutFrame(const Window& window) {
     layout.bar = {f, f, width - f, f + platform::CAPTION_HEIGHT - 1};
     const int side = layout.bar.Height();
     int right = layout.bar.right;
-    if (window.style & WS_SYSMENU) layout.systemBox = {layout.bar.left, layout.bar.top, layout.bar.left + side, layout.bar.bottom};
+    // The box where the window core finds it for the mouse.
+    const RECT box = platform::SystemBoxOnScreen(window);
+    if (box.right > box.left) {
+        layout.systemBox = Offset(ToBox(box), -window.rect.left, -window.rect.top);
+    }
     if (window.style & WS_MAXIMIZEBOX) {
         layout.maximizeBox = {right - side, layout.bar.top, right, layout.bar.bottom};
         right -= side + 1;
@@ -498,6 +502,31 @@ void DrawFrame(Canvas& canvas, const Window& window, const FrameLayout& layout, 
     canvas.SetClip(saved);
 }
 
+// A popup menu: white, each item's text with its underlined letter, the shortcut at the
+// right, the selected item in the caption's colour, greyed items in grey, separator lines.
+void DrawMenu(Canvas& canvas, const Window& window, const Box& client) {
+    canvas.Fill(client, WHITE);
+    const platform::MenuState& menu = window.menu;
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+        const platform::MenuItem& item = menu.items[i];
+        const Box row = Offset(ToBox(platform::MenuItemRect(window, i)), client.left, client.top);
+        if (item.command == 0) {
+            canvas.HLine(row.left, row.right, row.top + row.Height() / 2, BLACK);
+            continue;
+        }
+        const bool selected = static_cast<int>(i) == menu.highlight;
+        if (selected) canvas.Fill(row, NAVY);
+        const Color color = item.grayed ? DARK_GREY : (selected ? WHITE : BLACK);
+        int underlined = -1;
+        const std::string shown = StripMnemonic(item.text, &underlined);
+        const int top = row.top + (row.Height() - LINE_PITCH) / 2;
+        DrawLine(canvas, row.left + platform::MENU_TEXT_LEFT, top, {shown, underlined}, color);
+        if (!item.shortcut.empty()) {
+            DrawText(canvas, row.right - platform::MENU_TEXT_LEFT - TextWidth(item.shortcut), top, item.shortcut, color);
+        }
+    }
+}
+
 void DrawIconic(Canvas& canvas, const Window& window) {
     canvas.Resize(platform::ICON_SIZE, platform::ICON_SIZE, DESKTOP);
     if (const platform::IconResource* icon = platform::IconOf(window.paintedIcon)) DrawIcon(canvas, 0, 0, *icon);
@@ -506,12 +535,19 @@ void DrawIconic(Canvas& canvas, const Window& window) {
 }  // namespace
 
 bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas) {
-    const Window* window = Find(top);
-    if (!window || window->parent) return false;
-    if (window->iconic) {
-        DrawIconic(*canvas, *window);
+    const Window* found = Find(top);
+    if (!found || found->parent) return false;
+    if (found->iconic) {
+        DrawIconic(*canvas, *found);
         return true;
     }
+    // A window moved or sized by the keyboard shows at the place it is being dragged to.
+    Window tracked;
+    if (found->tracking) {
+        tracked = *found;
+        tracked.rect = found->trackRect;
+    }
+    const Window* window = found->tracking ? &tracked : found;
     const int width = window->rect.right - window->rect.left;
     const int height = window->rect.bottom - window->rect.top;
     canvas->Resize(width, height, WHITE);
@@ -520,6 +556,10 @@ bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas) {
     DrawFrame(*canvas, *window, layout, active, options);
 
     const Box client = layout.client;
+    if (window->className == "#32768") {
+        DrawMenu(*canvas, *window, client);
+        return true;
+    }
     canvas->SetClip(client);
     canvas->Fill(client, WHITE);
     for (const platform::TextRun& run : window->painted) {

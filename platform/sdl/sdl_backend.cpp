@@ -160,6 +160,12 @@ private:
     void TranslateText(const char* utf8);
     void TranslateMouse(const SDL_Event& event);
     void Push(const platform::InputEvent& event) { pending_.push_back(event); }
+    bool MenuShown() const {
+        for (const auto& entry : windows_) {
+            if (entry.second.state.popup && entry.second.state.visible) return true;
+        }
+        return false;
+    }
     void PushDrop(Uint32 windowId);
     POINT ScreenPoint(const HostWindow& host, int x, int y) const;
     void RestartBlink();
@@ -272,6 +278,9 @@ void SdlBackend::Create(HostWindow& host) {
     const RECT& rect = host.state.rect;
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (host.state.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // A menu lies over everything, outside the window manager's care, and leaves the keyboard
+    // with the window it belongs to.
+    if (host.state.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     host.title = DesktopTitle(host.state.title);
     host.window = SDL_CreateWindow(host.title.c_str(), rect.left * scale_, rect.top * scale_,
                                    std::max(1, rect.right - rect.left) * scale_,
@@ -303,7 +312,7 @@ void SdlBackend::Create(HostWindow& host) {
             SDL_FreeSurface(icon);
         }
     }
-    if (platform::Window* window = platform::Find(host.handle)) {
+    if (platform::Window* window = platform::Find(host.handle); window && !host.state.popup) {
         auto owner = windows_.find(window->owner);
         if (owner != windows_.end() && owner->second.window) SDL_SetWindowModalFor(host.window, owner->second.window);
     }
@@ -708,11 +717,6 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_MOUSEBUTTONDOWN && IsWindowEnabled(host->handle)) {
-        if (part == FramePart::SYSTEM_MENU && event.button.clicks >= 2) {
-            mouse.kind = platform::InputEvent::CLOSE;
-            Push(mouse);
-            return;
-        }
         if (part == FramePart::MINIMIZE_BOX || part == FramePart::MAXIMIZE_BOX) {
             host->holding = host->pressed = part;
             host->dirty = true;
@@ -727,8 +731,8 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
         mouse.kind = platform::InputEvent::MOUSE_UP;
         break;
     default:
-        // Moves matter only while the button drags something.
-        if (!(event.motion.state & SDL_BUTTON_LMASK)) return;
+        // Moves matter only while the button drags something, or a menu follows the pointer.
+        if (!(event.motion.state & SDL_BUTTON_LMASK) && !MenuShown()) return;
         mouse.kind = platform::InputEvent::MOUSE_MOVE;
         break;
     }

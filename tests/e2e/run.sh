@@ -97,6 +97,42 @@ xdotool type --delay 20 "md typed1"
 xdotool key Return
 await 50 test -d "$work/drive/e2e/typed1" || fail "the line typed after the box did not run"
 
+# A double click on "[..]" in Select Directory: each click of it goes up a level.
+xdotool type --delay 20 "md one ; cd one ; md two ; cd two"
+xdotool key Return
+await 50 eval 'xdotool getwindowname "$window" | grep -q "\\two "' || fail "did not get into e2e\\one\\two"
+xdotool key alt+i
+picker_up() { xdotool search --onlyvisible --name '^Select Directory$'; }
+await 50 picker_up || fail "Alt+I showed no Select Directory"
+picker=$(picker_up | head -1)
+xdotool mousemove --window "$picker" 32 91 click --repeat 2 --delay 60 1
+sleep 0.3
+xdotool key Return
+await 50 eval '! picker_up' || fail "Enter left Select Directory up"
+await 50 caption_ends_in_e2e || fail "a double click on [..] led to \"$(xdotool getwindowname "$window")\", not two levels up"
+
+# The system menu: a click on the help's system-menu box and one on Close; a double click on
+# the box; Alt+Space, Move and the arrows on the main window.
+xdotool key F1
+await 50 help_up || fail "F1 showed no help"
+help=$(help_up | head -1)
+xdotool mousemove --window "$help" 13 13 click 1
+sleep 0.3
+xdotool mousemove --window "$help" 45 131 click 1
+await 50 eval '! help_up' || fail "Close in the help's system menu left it up"
+xdotool key F1
+await 50 help_up || fail "F1 showed no help"
+help=$(help_up | head -1)
+xdotool mousemove --window "$help" 13 13 click --repeat 2 --delay 60 1
+await 50 eval '! help_up' || fail "a double click on the help's system-menu box left it up"
+place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+read -r x0 y0 <<<"$(place)"
+xdotool key alt+space
+sleep 0.2
+xdotool key m Right Right Right Right Down Return
+moved_by_keys() { [ "$(place)" = "$((x0 + 32)) $((y0 + 8))" ]; }
+await 30 moved_by_keys || fail "Move from the system menu left the window at $(place), not 32, 8 from $x0 $y0"
+
 # A move by the desktop reaches the program, which keeps it for the settings file.
 xdotool windowmove "$window" 300 200
 moved() { xdotool getwindowgeometry "$window" | grep -q 'Position: 300,200'; }
