@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The DOS window on a real display: with Wait on, "dir" typed into the real program opens a
 # terminal running vinto-dos in Vinto's directory, the listing and the pause show, and one
-# key ends the interpreter and closes the window. Then, with no terminal to be found, the
+# key ends the interpreter and closes the window. "ls" does the same as a console program,
+# while a program linked to the X library starts on its own. Then, with no terminal, the
 # same command ends in a box that says there is no terminal.
-# usage: dos_window.sh VINTO   (vinto-dos beside it; exit 77: skipped)
+# usage: dos_window.sh VINTO DISPLAY_FIXTURE   (vinto-dos beside VINTO; exit 77: skipped)
 set -u
 vinto=$1
+display_fixture=$2
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -94,34 +96,61 @@ close_vinto() {
     [ "$status" = 0 ] || fail "exit code $status"
 }
 
-start_vinto TERMINAL="$work/terminal.sh"
-xdotool type --delay 20 "dir"
-xdotool key Return
-
-await 100 test -s "$work/terminal.pid" || fail "no terminal was started"
-terminal_pid=$(cat "$work/terminal.pid")
-terminal_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^xterm$' | head -1)
-[ -n "$terminal_window" ] || fail "no terminal window appeared"
-
 pause_shown() { grep -q 'Press any key to continue \. \. \.' "$work/terminal.log"; }
-await 100 pause_shown || fail "the pause did not show"
+
+# Types a command into Vinto, and waits for the terminal it opens and the pause of Wait.
+# Sets terminal_pid and terminal_window.
+open_dos_window() {
+    rm -f "$work/terminal.pid" "$work/terminal.log" "$work/interpreter.status"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    await 100 test -s "$work/terminal.pid" || fail "$1: no terminal was started"
+    terminal_pid=$(cat "$work/terminal.pid")
+    terminal_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^xterm$' | head -1)
+    [ -n "$terminal_window" ] || fail "$1: no terminal window appeared"
+    await 100 pause_shown || fail "$1: the pause did not show"
+}
+
+# The pause holds the window until a key comes; the key ends the interpreter and the
+# terminal with it.
+close_dos_window_with_key() {
+    sleep 0.3
+    [ -e "$work/interpreter.status" ] && fail "the interpreter ended without a key"
+    running "$terminal_pid" || fail "the terminal closed without a key"
+    xdotool windowfocus --sync "$terminal_window" || fail "the terminal window cannot take the focus"
+    xdotool key x
+    await 100 test -s "$work/interpreter.status" || fail "the key did not end the interpreter"
+    [ "$(cat "$work/interpreter.status")" = 0 ] || fail "the interpreter ended with code $(cat "$work/interpreter.status")"
+    await 100 ended "$terminal_pid" || fail "the terminal did not end with the interpreter"
+    terminal_pid=
+    await 50 no_window --class '^xterm$' || fail "the terminal window stayed"
+}
+
+start_vinto TERMINAL="$work/terminal.sh"
+open_dos_window dir
 grep -q 'Listed-By-Dir\.txt' "$work/terminal.log" || fail "the listing does not show the drive's file"
 grep -q ' 1 file(s) ' "$work/terminal.log" || fail "the listing has no totals line for the one file"
 title=$(xdotool getwindowname "$terminal_window")
 [ "$title" = "Vinto-DOS" ] || fail "the terminal window is called \"$title\""
+close_dos_window_with_key
 
-# The pause holds the window until a key comes.
-sleep 0.3
-[ -e "$work/interpreter.status" ] && fail "the interpreter ended without a key"
-running "$terminal_pid" || fail "the terminal closed without a key"
+# A host program without windows is a console program: it runs in the DOS window, and with
+# Wait its output stays there until a key.
+open_dos_window ls
+grep -q 'Listed-By-Dir\.txt' "$work/terminal.log" || fail "ls: the terminal does not show the listing"
+close_dos_window_with_key
 
-xdotool windowfocus --sync "$terminal_window" || fail "the terminal window cannot take the focus"
-xdotool key x
-await 100 test -s "$work/interpreter.status" || fail "the key did not end the interpreter"
-[ "$(cat "$work/interpreter.status")" = 0 ] || fail "the interpreter ended with code $(cat "$work/interpreter.status")"
-await 100 ended "$terminal_pid" || fail "the terminal did not end with the interpreter"
-terminal_pid=
-await 50 no_window --class '^xterm$' || fail "the terminal window stayed"
+# A program with windows still starts on its own, with no DOS window.
+cp "$display_fixture" "$work/drive/viewer" || fail "cannot copy the display fixture"
+rm -f "$work/terminal.pid"
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool type --delay 20 "viewer started.txt"
+xdotool key Return
+await 100 test -s "$work/drive/started.txt" || fail "the program with windows did not start"
+[ "$(cat "$work/drive/started.txt")" = display ] || fail "something else wrote started.txt"
+# Through a DOS window the terminal would have started before the program could write.
+[ -e "$work/terminal.pid" ] && fail "a DOS window opened for a program with windows"
 running "$vinto_pid" || fail "Vinto ended with the DOS window"
 close_vinto
 
