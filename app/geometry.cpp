@@ -17,6 +17,9 @@
 #define EDIT_TOP 2
 #define SNAP_PAUSE_MS 500
 #define CAPTION_GAP "        "
+#define CUT_MARK "..."
+#define CUT_MARK_LENGTH 3
+#define DRIVE_LENGTH 2  // the letter and the colon
 
 WINDOWGEOMETRY WindowGeometry;
 char currentDir[CURRENT_DIR_SIZE];
@@ -71,14 +74,29 @@ void RestoreDefaultSize(HWND window) {
     SyncWindowRect(window, SYNC_APPLY);
 }
 
+// A path longer than currentDir holds shows its end, where the user is, behind "...".
+static void TakeDirectory(LPCSTR directory) {
+    const INT length = lstrlen(directory);
+
+    if (length < CURRENT_DIR_SIZE) {
+        lstrcpy(currentDir, directory);
+        return;
+    }
+    lstrcpy(currentDir, CUT_MARK);
+    lstrcat(currentDir, directory + length - (CURRENT_DIR_SIZE - 1 - CUT_MARK_LENGTH));
+}
+
 void UpdateCaption(HWND window) {
-    char directory[CURRENT_DIR_SIZE];
+    char directory[DIR_PATH_SIZE];
     INT length;
 
     // A directory that cannot be read leaves the caption on the last one that could.
-    if (DosGetCurrentDir(directory, sizeof directory) == 0) lstrcpy(currentDir, directory);
+    if (DosGetCurrentDir(directory, sizeof directory) == 0) {
+        lstrcpyn(driveSpec, directory, DRIVE_LENGTH + 1);
+        TakeDirectory(directory);
+    }
     AnsiLower(currentDir);
-    lstrcpyn(driveSpec, currentDir, 3);
+    AnsiLower(driveSpec);
 
     lstrcpy(captionText, currentDir);
     lstrcat(captionText, CAPTION_GAP);

@@ -13,6 +13,8 @@
 #define DEFAULT_WIDTH 460
 #define DEFAULT_HEIGHT 82
 #define CURRENT_DIR_SIZE 128
+// The longest current directory the host allows, with its drive.
+#define DIR_PATH_SIZE 4096
 #define DRIVE_SPEC_SIZE 6
 #define CAPTION_SIZE 256
 #define APP_TITLE_LENGTH 19
@@ -37,7 +39,9 @@ extern char appTitle[APP_TITLE_LENGTH + 1];
 void SyncWindowRect(HWND window, INT mode);
 // Gives the window 460 x 79 pixels at its present position.
 void RestoreDefaultSize(HWND window);
-// Reads the current drive and directory into currentDir and driveSpec and sets the caption.
+// Reads the current drive and directory into currentDir (in lower case; a path too long
+// for it keeps its end behind a leading "...") and driveSpec, and sets the caption. When
+// the directory cannot be read, both keep what they held.
 void UpdateCaption(HWND window);
 // Puts the keyboard focus into the command edit box of the window.
 void FocusCommandLine(HWND window);

@@ -2,6 +2,7 @@
 // boxes, the topmost state, the buttons, dropped files, closing, and the height rule.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/shared.h"
 #include "platform/core.h"
+#include "platform/dos_layer.h"
 #include "platform/file_faults.h"
 #include "platform/instance.h"
 #include "settings/settings.h"
@@ -133,6 +135,31 @@ TEST_F(MainWindowTest, ASaveBeforeAnyMoveWritesTheWindowsPlace) {
     RunProgram();
     const std::string file = drive.Read("config/vinto/Vinto.INI");
     EXPECT_NE(file.find("\r\nleft=0018| top=0094| right=0478| bottom=0173\r\n"), std::string::npos) << file;
+}
+
+// The caption names the current directory in lower case; one too long for it shows its end
+// behind "...", and one that cannot be read leaves the caption as it was.
+TEST_F(MainWindowTest, TheCaptionFollowsTheDirectoryHoweverLong) {
+    std::string host = "Deep";
+    for (int i = 0; i < 6; ++i) host += "/Directory-With-A-Long-Name-" + std::to_string(i);
+    drive.MakeDir(host);
+    std::string dos = "c:\\" + host;
+    for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_GT(dos.size(), 127u);
+    const std::string shown = "..." + dos.substr(dos.size() - 124);
+    headless::Then([&] {
+        ASSERT_EQ(dos::ChangeDir("C:\\" + host), 0);
+        SendMessage(mainDialog, WM_PAINT, 0, 0);
+        EXPECT_EQ(Caption().substr(0, 127 + 8), shown + "        ") << Caption();
+        EXPECT_EQ(std::string(currentDir), shown);
+        EXPECT_STREQ(driveSpec, "c:");
+        ASSERT_TRUE(dos::MapDrive(2, ""));  // C: goes: the directory cannot be read
+        SendMessage(mainDialog, WM_PAINT, 0, 0);
+        EXPECT_EQ(Caption().substr(0, 127), shown);
+        EXPECT_EQ(std::string(currentDir), shown);
+        EXPECT_STREQ(driveSpec, "c:");
+    });
+    RunProgram();
 }
 
 TEST_F(MainWindowTest, EnterRunsTheLineAndEmptiesTheBox) {
