@@ -7,6 +7,10 @@
 
 char dirListSpec[DIR_LIST_SPEC_SIZE];
 char driveListSpec[DIR_LIST_SPEC_SIZE];
+// Where the dialog opened, exactly as the host spells it and however long: currentDir is
+// in lower case and holds 127 characters, and on a host that tells "Proj" from "proj" or
+// goes deeper than that, going back by it would land somewhere else.
+static char startDir[DIR_PATH_SIZE];
 
 INT ShowSelectDirectory(HWND owner) {
     DLGPROC dialogProc;
@@ -19,6 +23,8 @@ INT ShowSelectDirectory(HWND owner) {
     return result;
 }
 
+#define CURRENT_DIR_PATTERN "*.*"
+
 static char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
 
 void RestoreDirectory(HWND hDlg) {
@@ -28,11 +34,10 @@ void RestoreDirectory(HWND hDlg) {
     char drive;
 
     GetDlgItemText(hDlg, IDC_SELDIR_PATH, reached, DIR_LIST_SPEC_SIZE);
-    drive = currentDir[0];
-    if (drive < 'a' || drive > 'z') return;  // the caption never found the current directory
-    // The path shown may spell its drive letter in capitals.
+    drive = LowerLetter(startDir[0]);
+    if (drive < 'a' || drive > 'z') return;  // the dialog never found the current directory
     if (LowerLetter(reached[0]) != drive) DosSelectDrive(drive - 'a');
-    DosChangeDir(currentDir);
+    DosChangeDir(startDir);
 }
 
 // The directory list shows the current directory's subdirectories; the static above it says
@@ -44,7 +49,9 @@ static void ListDirectories(HWND hDlg) {
 static void OnInitDialog(HWND hDlg) {
     activeDialog = hDlg;
     dialogMode = MODE_SELDIR;
-    lstrcpyn(dirListSpec, currentDir, DIR_LIST_SPEC_SIZE);
+    if (DosGetCurrentDir(startDir, DIR_PATH_SIZE) != 0) startDir[0] = '\0';
+    // The list starts in the current directory itself, not in one named like currentDir.
+    lstrcpy(dirListSpec, CURRENT_DIR_PATTERN);
     lstrcpyn(driveListSpec, driveSpec, DIR_LIST_SPEC_SIZE);
     ListDirectories(hDlg);
     DlgDirList(hDlg, driveListSpec, IDC_SELDIR_DRIVES, 0, SELDIR_DRIVE_TYPES);

@@ -28,7 +28,7 @@ INT ShowSelectDirectory(HWND owner);
 
 BOOL CALLBACK FNSELDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Makes the drive and directory of currentDir current again. Failures are left alone: a
+// Makes the drive and directory where the dialog opened current again. Failures are left alone: a
 // drive or directory gone since the dialog opened keeps whatever DOS has.
 void RestoreDirectory(HWND hDlg);
 

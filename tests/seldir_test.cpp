@@ -175,7 +175,7 @@ TEST_P(LeavingTest, GoesBackToWhereThePickerStarted) {
         EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
     });
     RunProgram();
-    ExpectCalls(GetParam().name, {{"DosSelectDrive", "2", ANY}, {"DosChangeDir", "c:\\start", 0}},
+    ExpectCalls(GetParam().name, {{"DosSelectDrive", "2", ANY}, {"DosChangeDir", "C:\\start", 0}},
                 {"DosSelectDrive", "DosChangeDir"});
 }
 
@@ -203,7 +203,42 @@ TEST_F(SelectDirectoryTest, CancelWithinTheStartingDriveOnlyChangesTheDirectoryB
         EXPECT_EQ(Caption().substr(0, 9), "c:\\start ");
     });
     RunProgram();
-    ExpectCalls("esc, then ok", {{"DosChangeDir", "c:\\start", 0}}, {"DosSelectDrive", "DosChangeDir"});
+    ExpectCalls("esc, then ok", {{"DosChangeDir", "C:\\start", 0}}, {"DosSelectDrive", "DosChangeDir"});
+}
+
+// The picker starts from, and Cancel returns to, the very directory the user is in: not a
+// neighbour whose name differs only in case from the lower-case caption, and not the last
+// directory short enough for the caption when the path is long.
+TEST_F(SelectDirectoryTest, StartsFromAndGoesBackToTheExactDirectory) {
+    drive.MakeDir("Proj/src");
+    drive.MakeDir("proj");
+    std::string deep = "C:\\start";
+    std::string host = "start";
+    for (int i = 0; i < 7; ++i) {
+        deep += "\\directory-with-a-long-name-" + std::to_string(i);
+        host += "/directory-with-a-long-name-" + std::to_string(i);
+    }
+    drive.MakeDir(host);
+    ASSERT_GT(deep.size(), 200u);
+    struct Case {
+        std::string start;
+        WORD leave;  // Esc, or Enter for OK
+    };
+    const Case cases[] = {{"C:\\Proj", VK_ESCAPE}, {"C:\\Proj", VK_RETURN}, {deep, VK_ESCAPE}, {deep, VK_RETURN}};
+    for (const Case& c : cases) {
+        headless::Then([&] {
+            ASSERT_EQ(dos::ChangeDir(c.start), 0);
+            SendMessage(mainDialog, WM_PAINT, 0, 0);  // the caption takes the new place
+        });
+        headless::Click(IDC_DIRS);
+        headless::Then([&] {
+            EXPECT_EQ(Place(), c.start) << "opened";
+            EXPECT_EQ(Shown(), c.start) << "opened";
+        });
+        headless::Key(c.leave);
+        headless::Then([&] { EXPECT_EQ(Place(), c.start) << (c.leave == VK_ESCAPE ? "Esc" : "OK"); });
+    }
+    RunProgram();
 }
 
 TEST_F(SelectDirectoryTest, ListsHoldSubdirectoriesOnlyWithoutHiddenOnes) {
