@@ -90,16 +90,23 @@ std::string NormalizeHost(const std::string& path) {
 
 std::string Folded(const std::string& name) { return codepage::FoldName(name); }
 
-// What a directory held when it was last read, by folded name: the launcher looks for every
-// extension in every PATH directory, and reading /usr/bin each time would cost milliseconds
-// per command. A listing is trusted only while the directory's change time is the same and
-// lay well before the reading, since the change time is kept coarsely and a name added in
-// the same tick as the reading would not move it.
+// What a directory held when it was last read, sorted by folded name: the launcher looks for
+// every extension in every PATH directory, and reading /usr/bin each time would cost
+// milliseconds per command; completing a name asks for every name with a beginning, which
+// the order answers without a scan. A listing is trusted only while the directory's change
+// time is the same and lay well before the reading, since the change time is kept coarsely
+// and a name added in the same tick as the reading would not move it.
+struct ListedName {
+    std::string folded;
+    std::string host;       // the first host spelling of the folded name, by byte order
+    unsigned char type = DT_UNKNOWN;  // as the directory entry says; links are looked at later
+};
+
 struct Listing {
     dev_t device = 0;
     ino_t inode = 0;
     timespec changed = {0, 0};
-    std::unordered_map<std::string, std::string> names;  // folded name -> first host name
+    std::vector<ListedName> names;  // one per folded name, in folded order
     // folded alias -> the host name it stands for; empty when two names share it
     std::unordered_map<std::string, std::string> aliases;
 };
@@ -110,6 +117,8 @@ constexpr time_t SETTLED_SECONDS = 2;
 std::unordered_map<std::string, Listing> listings;
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool FoldedBefore(const ListedName& a, const std::string& folded) { return a.folded < folded; }
 
 const Listing* ReadListing(const std::string& hostDir) {
     struct stat info;
@@ -127,8 +136,8 @@ const Listing* ReadListing(const std::string& hostDir) {
     listing.changed = info.st_mtim;
     while (const dirent* entry = readdir(dir)) {
         const std::string candidate = entry->d_name;
-        auto [slot, added] = listing.names.emplace(Folded(candidate), candidate);
-        if (!added && candidate < slot->second) slot->second = candidate;
+        if (candidate == "." || candidate == "..") continue;
+        listing.names.push_back({Folded(candidate), candidate, entry->d_type});
         if (codepage::NeedsAlias(candidate)) {
             auto [aliasSlot, fresh] = listing.aliases.emplace(Folded(codepage::AliasOf(candidate)), candidate);
             // Two names with one alias: the alias names neither, rather than the wrong one.
@@ -136,6 +145,12 @@ const Listing* ReadListing(const std::string& hostDir) {
         }
     }
     closedir(dir);
+    std::sort(listing.names.begin(), listing.names.end(), [](const ListedName& a, const ListedName& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.host < b.host;
+    });
+    listing.names.erase(std::unique(listing.names.begin(), listing.names.end(),
+                                    [](const ListedName& a, const ListedName& b) { return a.folded == b.folded; }),
+                        listing.names.end());
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec - info.st_mtim.tv_sec < SETTLED_SECONDS) {
@@ -160,9 +175,9 @@ bool LookupName(const std::string& hostDir, const std::string& name, std::string
     const Listing* listing = ReadListing(hostDir);
     if (!listing) return false;
     const std::string folded = Folded(name);
-    auto found = listing->names.find(folded);
-    if (found != listing->names.end()) {
-        *hostName = found->second;
+    auto found = std::lower_bound(listing->names.begin(), listing->names.end(), folded, FoldedBefore);
+    if (found != listing->names.end() && found->folded == folded) {
+        *hostName = found->host;
         return true;
     }
     if (!codepage::LooksLikeAlias(name)) return false;
@@ -563,6 +578,33 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
     }
     closedir(dir);
     std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+// ---- Names by their beginning ----------------------------------------------------------
+
+bool FindNames(const std::string& hostDir, const std::string& prefix, std::vector<NameMatch>* matches) {
+    matches->clear();
+    const Listing* listing = ReadListing(hostDir);
+    if (!listing) return false;
+    const std::string folded = Folded(prefix);
+    for (auto at = std::lower_bound(listing->names.begin(), listing->names.end(), folded, FoldedBefore);
+         at != listing->names.end() && at->folded.compare(0, folded.size(), folded) == 0; ++at) {
+        NameMatch match;
+        match.name = at->host;
+        if (at->type == DT_DIR) {
+            match.isDirectory = true;
+        } else {
+            // Links, and file systems that do not say, are looked at; so are files, whose
+            // execute bit the entry does not carry.
+            struct stat info;
+            if (stat(JoinHost(hostDir, {at->host}).c_str(), &info) == 0) {
+                match.isDirectory = S_ISDIR(info.st_mode);
+                match.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
+            }
+        }
+        matches->push_back(match);
+    }
     return true;
 }
 

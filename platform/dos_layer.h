@@ -114,6 +114,19 @@ struct Entry {
 // not included.
 bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
 
+// ---- Names by their beginning ----------------------------------------------------------
+struct NameMatch {
+    std::string name;  // host spelling
+    bool isDirectory = false;
+    bool executable = false;  // a host file with an execute bit
+};
+// The names in a host directory that begin with prefix, ASCII letters in either case, in the
+// order of their names with case folded; names that differ only in case come once, in their
+// first spelling by byte order. Answers from the listing kept for the launcher's
+// case-blind lookups, so that asking again costs one stat of the directory and one of each
+// file that matches. False when the directory cannot be read.
+bool FindNames(const std::string& hostDir, const std::string& prefix, std::vector<NameMatch>* matches);
+
 // ---- Call log ----------------------------------------------------------------------
 // The DOS services that change something or look for a file record one call each, with the
 // argument as the caller passed it and the DOS result: DosChangeDir, DosMakeDir,

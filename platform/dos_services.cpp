@@ -236,6 +236,30 @@ INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {
     return Recorded("DosSearchFile", lpName, SearchFile(lpName, lpResult, nSize));
 }
 
+INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, DOSNAMEPROC lpProc) {
+    const std::string directory = Host(lpDirectory);
+    std::string hostDir;
+    if (directory.empty()) {
+        hostDir = dos::CurrentHostDir();
+    } else {
+        if (dos::HasWildcards(directory)) return -1;
+        const dos::Resolved resolved = dos::Resolve(directory);
+        if (!resolved.ok || !resolved.isDirectory) return -1;
+        hostDir = resolved.hostPath;
+    }
+    std::vector<dos::NameMatch> matches;
+    if (hostDir.empty() || !dos::FindNames(hostDir, Host(lpPrefix), &matches)) return -1;
+    INT handed = 0;
+    for (const dos::NameMatch& match : matches) {
+        // The program's spelling, an alias for a name its code page cannot hold.
+        const std::string name = codepage::AnsiName(codepage::DosName(match.name));
+        const UINT flags = (match.isDirectory ? DOSNAME_DIRECTORY : 0) | (match.executable ? DOSNAME_EXECUTABLE : 0);
+        handed++;
+        if (lpProc && !lpProc(name.c_str(), flags)) break;
+    }
+    return handed;
+}
+
 void DosGetDate(DOSDATE* lpDate) {
     if (lpDate) platform::CurrentBackend().LocalTime(lpDate, nullptr);
 }

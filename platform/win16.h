@@ -631,6 +631,16 @@ INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize);
 // current drive), then its file part in each directory of PATH, in order. Wildcards never
 // match. On success writes the full DOS path of the first match and returns 0.
 INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize);
+// What DosFindNames says of a name.
+#define DOSNAME_DIRECTORY 0x0010
+#define DOSNAME_EXECUTABLE 0x0100  // a host program: a file that may run as it is
+typedef BOOL(CALLBACK* DOSNAMEPROC)(LPCSTR lpName, UINT uFlags);
+// Hands lpProc each name in the directory lpDirectory ("" for the current directory of the
+// current drive, "D:" for D:'s) that begins with lpPrefix, letters in either case, in the
+// order of the names with case ignored, until lpProc returns FALSE. For completing what the
+// user types: asked again, it answers from what it read before. Returns the number of names
+// handed over, or -1 when lpDirectory is no directory that can be read.
+INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, DOSNAMEPROC lpProc);
 // The DOS windows started between these two calls belong to one command line: each begins
 // its command only once the ones started before it have ended, so that "copy" then "del"
 // never run the other way round. The program goes on at once; the windows wait.

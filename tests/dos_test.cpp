@@ -2,7 +2,11 @@
 // log, the search along PATH, wildcards, and the environment as DOS programs see it.
 #include "platform/dos_layer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdlib>
@@ -313,6 +317,59 @@ TEST_F(DosDrives, SearchLooksHereFirstThenAlongPath) {
         expected.push_back({"DosSearchFile", c.name, c.result});
     }
     ExpectCalls("search", expected);
+}
+
+// What DosFindNames handed over, as "name" with "\\" behind a directory and "*" behind a
+// host program.
+std::vector<std::string> found;
+BOOL CALLBACK Collect(LPCSTR name, UINT flags) {
+    found.push_back(std::string(name) + ((flags & DOSNAME_DIRECTORY) ? "\\" : "") +
+                    ((flags & DOSNAME_EXECUTABLE) ? "*" : ""));
+    return TRUE;
+}
+BOOL CALLBACK TakeOne(LPCSTR name, UINT) {
+    found.push_back(name);
+    return FALSE;
+}
+
+TEST_F(DosDrives, NamesByTheirBeginningInOrderWithCaseIgnored) {
+    struct Case {
+        const char* directory;
+        const char* prefix;
+        INT result;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"", "", 4, {"Empty\\", "Full\\", "Notes.txt", "Sub\\"}},  // the current directory
+        {"", "NO", 1, {"Notes.txt"}},
+        {"d:\\home", "an", 1, {"ANN\\"}},  // "Ann" and "ANN" once, in the first spelling
+        {"D:\\Bin", "", 3, {"Notes.txt", "script", "tool*"}},
+        {"e:\\", "", 2, {"Tools\\", "Work\\"}},
+        {"e:", "", 0, {}},  // the drive's current directory, E:\\Work
+        {"D:\\Bin", "x", 0, {}},
+        {"D:\\Home\\Ann\\Notes.txt", "", -1, {}},
+        {"D:\\Nowhere", "", -1, {}},
+        {"Q:", "", -1, {}},
+        {"D:\\*", "", -1, {}},
+    };
+    for (const Case& c : cases) {
+        found.clear();
+        EXPECT_EQ(DosFindNames(c.directory, c.prefix, Collect), c.result) << c.directory << " " << c.prefix;
+        EXPECT_EQ(found, c.names) << c.directory << " " << c.prefix;
+    }
+    found.clear();
+    EXPECT_EQ(DosFindNames("", "", TakeOne), 1);
+    EXPECT_EQ(found, std::vector<std::string>{"Empty"});
+
+    // A listing kept from before still sees a name added since.
+    const std::string bin = root + "/d/Bin";
+    const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, bin.c_str(), old, 0), 0);
+    EXPECT_EQ(DosFindNames("D:\\Bin", "t", nullptr), 1);
+    drives.Write("d/Bin/tally", "");
+    found.clear();
+    EXPECT_EQ(DosFindNames("D:\\Bin", "t", Collect), 2);
+    EXPECT_EQ(found, (std::vector<std::string>{"tally", "tool*"}));
 }
 
 TEST_F(DosDrives, WildcardsMatchAsDosDoes) {
