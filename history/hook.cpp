@@ -1,6 +1,6 @@
 // The keyboard hook: what Esc, the arrow and page keys, F1 and F10 mean in whichever of the
-// program's windows has the keyboard's attention, and F7 and F8, which recall lines in the
-// main window. Keys it acts on go no further.
+// program's windows has the keyboard's attention, and Tab, F7 and F8, which complete and
+// recall lines in the main window. Keys it acts on go no further.
 #include "history/hook.h"
 
 #include "app/geometry.h"
@@ -8,6 +8,7 @@
 #include "dialogs/help.h"
 #include "history/recall.h"
 #include "history/ring.h"
+#include "interp/complete.h"
 
 #define KEY_RELEASED 0x80000000UL  // lParam bit 31
 // Only whether the command line is empty matters; the box may hold more than a text line.
@@ -70,6 +71,14 @@ static BOOL OpenHelp(void) {
     return TRUE;
 }
 
+// Tab and Shift+Tab in the command line complete its last word; where nothing completes,
+// and with Ctrl or Alt held, they move the focus as ever.
+static BOOL CompleteWord(void) {
+    if (GetFocus() != GetDlgItem(activeDialog, IDC_COMMAND)) return FALSE;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return FALSE;
+    return CompleteCommandLine(activeDialog, GetKeyState(VK_SHIFT) < 0 ? COMPLETE_BACKWARD : COMPLETE_FORWARD);
+}
+
 // Carries out a key of the table; FALSE when the key is to be passed on.
 static BOOL ActOnKey(WPARAM key) {
     const BOOL inMain = dialogMode == MODE_MAIN;
@@ -109,6 +118,8 @@ static BOOL ActOnKey(WPARAM key) {
         if (!inMain) return FALSE;
         RestoreDefaultSize(activeDialog);
         return TRUE;
+    case VK_TAB:
+        return inMain && CompleteWord();
     case VK_F7:
         if (!inMain) return FALSE;
         ShowHistoryList(activeDialog);

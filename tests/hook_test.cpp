@@ -83,6 +83,7 @@ TEST_F(HookTest, EachKeyInEachModeIsTakenOrPassedOn) {
         {VK_F8, {MAIN, PASS, PASS, PASS, PASS, PASS}},
         {VK_LEFT, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_HOME, {PASS, PASS, PASS, PASS, PASS, PASS}},
+        {VK_TAB, {PASS, PASS, PASS, PASS, PASS, PASS}},  // "text" completes to nothing
         {VK_F9, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_F2, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {'Q', {PASS, PASS, PASS, PASS, PASS, PASS}},
