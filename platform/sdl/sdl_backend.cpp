@@ -52,6 +52,7 @@ struct HostWindow {
     RECT shown = {0, 0, 0, 0};  // the rectangle the desktop has, in the program's pixels
     std::string title;          // as last given to the desktop
     bool minimized = false;
+    bool unmapped = false;      // taken off the screen by the desktop since last shown
     bool focused = false;
     bool dirty = true;
     bool everShown = false;
@@ -281,6 +282,10 @@ void SdlBackend::Create(HostWindow& host) {
     // A menu lies over everything, outside the window manager's care, and leaves the keyboard
     // with the window it belongs to.
     if (host.state.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    // A sizing frame is sizable through the window manager too: its size hints must not
+    // pin the window to the size it has now.
+    platform::Window* program = platform::Find(host.handle);
+    if (program && (program->style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
     host.title = DesktopTitle(host.state.title);
     host.window = SDL_CreateWindow(host.title.c_str(), rect.left * scale_, rect.top * scale_,
                                    std::max(1, rect.right - rect.left) * scale_,
@@ -390,8 +395,9 @@ void SdlBackend::DestroyTopLevel(HWND window) {
 }
 
 void SdlBackend::Present(HostWindow& host) {
-    host.dirty = false;
+    // A window that cannot be seen now keeps its need to be drawn for when it can.
     if (!host.window || !host.state.visible || host.minimized) return;
+    host.dirty = false;
     render::RenderOptions options;
     options.hostFocused = host.focused;
     options.caretOn = caretOn_;
@@ -621,6 +627,21 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
             Push(out);
         }
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        host->unmapped = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        host->dirty = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN: {
+        host->dirty = true;
+        // Some window managers bring a minimised window back by mapping it again and say
+        // nothing else: a window that comes back on the screen is no longer minimised.
+        const bool back = host->unmapped && host->minimized;
+        host->unmapped = false;
+        if (!back) break;
+        [[fallthrough]];
+    }
     case SDL_WINDOWEVENT_RESTORED:
         host->minimized = false;
         host->dirty = true;
@@ -634,10 +655,6 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         host->focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         host->dirty = true;
         RestartBlink();
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SHOWN:
-        host->dirty = true;
         break;
     default:
         break;
