@@ -1,10 +1,11 @@
 // The program's own windows as the user sees them, drawn on the headless backend and
 // compared with the pictures kept in tests/golden: the main window at its default size and
 // tall with the information panel, an error box with Yes and No, the memory question box,
-// the quick help and the directory picker.
+// the quick help, the directory picker and the main window's system menu.
 #include <gtest/gtest.h>
 
 #include "app/shared.h"
+#include "platform/core.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/golden.h"
 
@@ -68,6 +69,21 @@ TEST_F(ScreensTest, DirectoryPicker) {
     drive.MakeDir("windows");
     headless::Click(IDC_DIRS);
     headless::Then([] { ExpectGolden("directory_picker", Snapshot(GetActiveWindow())); });
+    headless::Key(VK_ESCAPE);
+    RunProgram();
+}
+
+TEST_F(ScreensTest, SystemMenuOfTheMainWindow) {
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    headless::Key(VK_DOWN);
+    headless::Then([] {
+        HWND menu = 0;
+        for (HWND window : platform::TopLevelWindows()) {
+            const platform::Window* top = platform::Find(window);
+            if (top && top->className == "#32768") menu = window;
+        }
+        ExpectGolden("system_menu", Snapshot(menu));
+    });
     headless::Key(VK_ESCAPE);
     RunProgram();
 }
