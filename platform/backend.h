@@ -40,6 +40,7 @@ struct InputEvent {
         MINIMIZE,       // window
         RESTORE,        // window
         END_SESSION,    // the desktop session ends (logout, or a signal asking the program to end)
+        CANCEL_MODE,    // the desktop gave the keyboard to another program: menus and moves end
     };
     Kind kind = KEY_DOWN;
     HWND window = 0;
@@ -69,6 +70,7 @@ struct TopLevelState {
     bool topmost = false;
     bool active = false;
     bool popup = false;  // a popup menu: no frame from the desktop, never takes the keyboard
+    bool tracking = false;  // moved or sized by the keyboard: it follows the mouse too
 };
 
 // A host program to start, fully resolved by the core.

@@ -20,6 +20,8 @@ struct Tracking {
     Edge down = Edge::NONE;    // the top or bottom edge that moves
     bool ended = false;
     bool dropped = false;
+    bool pointerSeen = false;  // the mouse has moved since the move began
+    POINT pointer = {0, 0};    // where it was last, on screen
 };
 
 Tracking tracking;
@@ -80,6 +82,37 @@ void Arrow(WPARAM key) {
     Show(rect);
 }
 
+// The mouse moves the window, or the edges the arrows picked, by as much as it moved.
+void Pointer(HWND tracker, LPARAM lParam) {
+    Window* window = Find(tracking.window);
+    if (!window) return;
+    POINT at = {static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))),
+                static_cast<INT>(static_cast<int16_t>(HIWORD(lParam)))};
+    ClientToScreen(tracker, &at);
+    const bool first = !tracking.pointerSeen;
+    const INT dx = static_cast<INT>(at.x - tracking.pointer.x);
+    const INT dy = static_cast<INT>(at.y - tracking.pointer.y);
+    tracking.pointerSeen = true;
+    tracking.pointer = at;
+    if (first || (dx == 0 && dy == 0)) return;
+    RECT rect = window->trackRect;
+    const RECT before = rect;
+    auto shift = [](INT& side, INT by) { side = static_cast<INT>(side + by); };
+    if (!tracking.sizing) {
+        shift(rect.left, dx);
+        shift(rect.right, dx);
+        shift(rect.top, dy);
+        shift(rect.bottom, dy);
+    } else {
+        if (tracking.across == Edge::LOW) shift(rect.left, dx);
+        if (tracking.across == Edge::HIGH) shift(rect.right, dx);
+        if (tracking.down == Edge::LOW) shift(rect.top, dy);
+        if (tracking.down == Edge::HIGH) shift(rect.bottom, dy);
+        Clamp(&rect, before);
+    }
+    Show(rect);
+}
+
 LRESULT CALLBACK TrackerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
@@ -102,10 +135,16 @@ LRESULT CALLBACK TrackerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             break;
         }
         return 0;
+    case WM_MOUSEMOVE:
+        Pointer(hWnd, lParam);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         // A click drops the window where it stands.
         tracking.dropped = true;
+        tracking.ended = true;
+        return 0;
+    case WM_CANCELMODE:
         tracking.ended = true;
         return 0;
     default:

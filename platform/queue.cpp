@@ -235,6 +235,11 @@ bool TakeInput(MSG* out, Delivery* how) {
             *out = Make(event.window, WM_SYSCOMMAND, event.kind == InputEvent::MINIMIZE ? SC_MINIMIZE : SC_RESTORE, 0);
             *how = Delivery::INPUT;
             return true;
+        case InputEvent::CANCEL_MODE:
+            if (!Find(inputOwner)) continue;
+            *out = Make(inputOwner, WM_CANCELMODE, 0, 0);
+            *how = Delivery::INPUT;
+            return true;
         case InputEvent::END_SESSION:
             EndSession();
         case InputEvent::MOVED: {

@@ -160,6 +160,9 @@ LRESULT CALLBACK MenuProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         OnMouse(hWnd, *menu, message, lParam);
         return 0;
+    case WM_CANCELMODE:
+        End(hWnd, 0);
+        return 0;
     default:
         return DefWindowProc(hWnd, message, wParam, lParam);
     }

@@ -117,6 +117,7 @@ void SyncBackend(HWND handle) {
     state.title = window->text;
     state.rect = window->iconic ? IconRect() : window->tracking ? window->trackRect : window->rect;
     state.popup = window->className == "#32768";
+    state.tracking = window->tracking;
     state.visible = window->visible;
     state.iconic = window->iconic;
     state.topmost = window->topmost;

@@ -108,7 +108,7 @@ TEST_P(SystemMenuKeys, ChoiceArrivesAsItsSystemCommand) {
     }
     headless::Then([keyCase] {
         EXPECT_EQ(OpenMenu() != 0, keyCase.menuStaysOpen);
-        std::vector<harness::MessageRow> table = {{mainDialog, WM_SYSCOMMAND, 0xF100 /* SC_KEYMENU */, BY_KEY}};
+        std::vector<harness::MessageRow> table = {{mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY}};
         for (LONG command : keyCase.commands) table.push_back({mainDialog, WM_SYSCOMMAND, command, 0});
         ExpectMessages(keyCase.name, table, {WM_SYSCOMMAND});
         if (keyCase.menuStaysOpen) headless::Key(VK_ESCAPE);
@@ -194,7 +194,7 @@ TEST_F(SystemMenuTest, AClickOnTheBoxOpensTheMenuAndAClickOnAnItemChoosesIt) {
     headless::Then([] {
         EXPECT_EQ(OpenMenu(), 0);
         EXPECT_TRUE(IsIconic(mainDialog));
-        ExpectMessages("click, click", {{mainDialog, WM_SYSCOMMAND, 0xF090 /* SC_MOUSEMENU */, ANY},
+        ExpectMessages("click, click", {{mainDialog, WM_SYSCOMMAND, SC_MOUSEMENU, ANY},
                                         {mainDialog, WM_SYSCOMMAND, SC_MINIMIZE, 0}},
                        {WM_SYSCOMMAND});
         headless::ClearLogs();
@@ -205,7 +205,7 @@ TEST_F(SystemMenuTest, AClickOnTheBoxOpensTheMenuAndAClickOnAnItemChoosesIt) {
     });
     headless::Then([] {
         EXPECT_EQ(OpenMenu(), 0);
-        ExpectMessages("click away", {{mainDialog, WM_SYSCOMMAND, 0xF100, BY_KEY}}, {WM_SYSCOMMAND});
+        ExpectMessages("click away", {{mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY}}, {WM_SYSCOMMAND});
     });
     headless::Key(VK_F4, platform::MOD_ALT);
     RunProgram();
@@ -222,7 +222,7 @@ TEST_F(SystemMenuTest, ADoubleClickOnTheBoxCloses) {
     headless::Then([help] {
         EXPECT_EQ(OpenMenu(), 0);
         EXPECT_EQ(helpOpen, 0);
-        ExpectMessages("double click", {{*help, WM_SYSCOMMAND, 0xF090, ANY}, {*help, WM_SYSCOMMAND, SC_CLOSE, 0}},
+        ExpectMessages("double click", {{*help, WM_SYSCOMMAND, SC_MOUSEMENU, ANY}, {*help, WM_SYSCOMMAND, SC_CLOSE, 0}},
                        {WM_SYSCOMMAND});
     });
     headless::Key(VK_F4, platform::MOD_ALT);
@@ -263,8 +263,8 @@ TEST_F(SystemMenuTest, MoveAndSizeByTheKeyboardReachTheWindowWhenDropped) {
         EXPECT_EQ(now.left, start->left + 16);
         EXPECT_EQ(now.top, start->top + 8);
         EXPECT_EQ(now.bottom - now.top, 79);
-        ExpectMessages("moved", {{mainDialog, WM_SYSCOMMAND, 0xF100, BY_KEY}, {mainDialog, WM_SYSCOMMAND, SC_MOVE, 0},
-                                 {mainDialog, WM_SYSCOMMAND, 0xF100, BY_KEY}, {mainDialog, WM_SYSCOMMAND, SC_MOVE, 0},
+        ExpectMessages("moved", {{mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY}, {mainDialog, WM_SYSCOMMAND, SC_MOVE, 0},
+                                 {mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY}, {mainDialog, WM_SYSCOMMAND, SC_MOVE, 0},
                                  {mainDialog, WM_MOVE, 0, ANY}},
                        {WM_SYSCOMMAND, WM_MOVE, WM_SIZE}, mainDialog);
         headless::ClearLogs();
@@ -282,6 +282,56 @@ TEST_F(SystemMenuTest, MoveAndSizeByTheKeyboardReachTheWindowWhenDropped) {
         EXPECT_EQ(now.right - now.left, 460);
         EXPECT_EQ(now.bottom - now.top, 79 + 160);
         ExpectMessages("sized", {{mainDialog, WM_SIZE, SIZE_RESTORED, ANY}}, {WM_SIZE}, mainDialog);
+    });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    RunProgram();
+}
+
+TEST_F(SystemMenuTest, TheMouseMovesTooAndLosingTheKeyboardEndsMenusAndMoves) {
+    auto start = std::make_shared<RECT>();
+    auto move = [](POINT at) {
+        platform::InputEvent event;
+        event.kind = platform::InputEvent::MOUSE_MOVE;
+        event.point = at;
+        headless::Event(event);
+    };
+    auto cancel = [] {
+        platform::InputEvent event;
+        event.kind = platform::InputEvent::CANCEL_MODE;
+        headless::Event(event);
+    };
+    headless::Then([start] {
+        *start = MainRect();
+        headless::ClearLogs();
+    });
+    // The desktop gives the keyboard to another program: the menu goes, choosing nothing,
+    // and a move in progress is put back.
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    headless::Then(cancel);
+    headless::Then([] { EXPECT_EQ(OpenMenu(), 0); });
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    headless::Type("m");
+    headless::Key(VK_RIGHT);
+    headless::Then(cancel);
+    headless::Then([start] {
+        EXPECT_EQ(MainRect().left, start->left);
+        ExpectMessages("cancelled", {{mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY},
+                                     {mainDialog, WM_SYSCOMMAND, SC_KEYMENU, BY_KEY},
+                                     {mainDialog, WM_SYSCOMMAND, SC_MOVE, 0}},
+                       {WM_SYSCOMMAND, WM_MOVE}, mainDialog);
+    });
+    // After Move, the window follows the mouse until a click drops it.
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    headless::Type("m");
+    headless::Then([move] {
+        move({500, 500});
+        move({540, 520});
+        headless::MouseDown({540, 520});
+        headless::MouseUp({540, 520});
+    });
+    headless::Then([start] {
+        EXPECT_EQ(MainRect().left, start->left + 40);
+        EXPECT_EQ(MainRect().top, start->top + 20);
     });
     headless::Key(VK_F4, platform::MOD_ALT);
     RunProgram();

@@ -161,9 +161,11 @@ private:
     void TranslateText(const char* utf8);
     void TranslateMouse(const SDL_Event& event);
     void Push(const platform::InputEvent& event) { pending_.push_back(event); }
-    bool MenuShown() const {
+    // A menu is up or a window is moved by the keyboard: the pointer matters without a button.
+    bool PointerFollowed() const {
         for (const auto& entry : windows_) {
-            if (entry.second.state.popup && entry.second.state.visible) return true;
+            const platform::TopLevelState& state = entry.second.state;
+            if ((state.popup && state.visible) || state.tracking) return true;
         }
         return false;
     }
@@ -655,6 +657,11 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         host->focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         host->dirty = true;
         RestartBlink();
+        // The user went to another program while a menu was up or a window was being moved.
+        if (!host->focused && PointerFollowed()) {
+            out.kind = platform::InputEvent::CANCEL_MODE;
+            Push(out);
+        }
         break;
     default:
         break;
@@ -749,7 +756,7 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
         break;
     default:
         // Moves matter only while the button drags something, or a menu follows the pointer.
-        if (!(event.motion.state & SDL_BUTTON_LMASK) && !MenuShown()) return;
+        if (!(event.motion.state & SDL_BUTTON_LMASK) && !PointerFollowed()) return;
         mouse.kind = platform::InputEvent::MOUSE_MOVE;
         break;
     }

@@ -132,6 +132,17 @@ sleep 0.2
 xdotool key m Right Right Right Right Down Return
 moved_by_keys() { [ "$(place)" = "$((x0 + 32)) $((y0 + 8))" ]; }
 await 30 moved_by_keys || fail "Move from the system menu left the window at $(place), not 32, 8 from $x0 $y0"
+# Size: the first Down picks the bottom edge, twenty more drag it 160 pixels; F10 then gives
+# the default size back.
+xdotool key alt+space
+sleep 0.2
+xdotool key s Down
+for _ in $(seq 20); do xdotool key Down; done
+xdotool key Return
+tall() { xdotool getwindowgeometry "$window" | grep -q 'Geometry: 460x239'; }
+await 30 tall || fail "Size from the system menu left the window at $(xdotool getwindowgeometry "$window" | tail -1)"
+xdotool key F10
+await 30 eval 'xdotool getwindowgeometry "$window" | grep -q "Geometry: 460x79"' || fail "F10 did not give the default size"
 
 # A move by the desktop reaches the program, which keeps it for the settings file.
 xdotool windowmove "$window" 300 200
