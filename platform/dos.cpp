@@ -486,7 +486,19 @@ std::string WindowsDirectoryHost() {
     return directory;
 }
 
-std::string WindowsDirectoryDos() { return HostToDos(WindowsDirectoryHost()); }
+std::string WindowsDirectoryDos() {
+    const std::string host = WindowsDirectoryHost();
+    const std::string held = HostToDos(host);
+    if (!held.empty()) return held;
+    // No drive holds it: the program's settings would otherwise go wherever the current
+    // drive is, so it becomes the root of the first free drive.
+    for (int drive = 2; drive < DRIVE_COUNT; ++drive) {
+        if (IsDriveMapped(drive)) continue;
+        MapDrive(drive, host);
+        return HostToDos(host);
+    }
+    return std::string();
+}
 
 bool HasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 

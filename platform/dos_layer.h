@@ -78,7 +78,9 @@ std::string HostToDos(const std::string& hostPath);
 std::string CurrentHostDir();
 
 // The Windows directory, created when missing: $XDG_CONFIG_HOME/vinto, or
-// ~/.config/vinto. Host form and DOS form (without a trailing backslash).
+// ~/.config/vinto. Host form and DOS form (without a trailing backslash but for a root).
+// When no drive holds it, the DOS form maps it as the root of the first free drive from C:
+// on; empty only when every letter is taken.
 std::string WindowsDirectoryHost();
 std::string WindowsDirectoryDos();
 
