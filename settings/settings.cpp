@@ -94,12 +94,18 @@ static BOOL StartsWith(LPCSTR text, LPCSTR word) {
     return TRUE;
 }
 
-// The Windows directory, then the file names; a root directory already ends with "\".
+// The Windows directory, then the file names; a root directory already ends with "\". A
+// directory that cannot be named, or is too long to be named whole, leaves both paths
+// empty: a cut name would be some parent directory, and the file must not go there.
 static void BuildSettingsPaths(void) {
     char directory[SETTINGS_DIR_SIZE];
+    UINT needed;
     INT length;
 
-    GetWindowsDirectory(directory, SETTINGS_DIR_SIZE);
+    settingsPath[0] = '\0';
+    settingsTempPath[0] = '\0';
+    needed = GetWindowsDirectory(directory, SETTINGS_DIR_SIZE);
+    if (needed == 0 || needed >= SETTINGS_DIR_SIZE) return;
     length = lstrlen(directory);
     if (length > 0 && directory[length - 1] == '\\') directory[length - 1] = '\0';
     lstrcpy(settingsPath, directory);
@@ -244,6 +250,7 @@ void LoadSettings(HWND mainWindow) {
     BuildSettingsPaths();
     readFailed = FALSE;
     settingsUnread = FALSE;
+    if (!settingsPath[0]) return;
     file = _lopen(settingsPath, OF_READ);
     if (file == HFILE_ERROR) {
         settingsUnread = !SettingsFileMissing();
@@ -318,6 +325,10 @@ void SaveSettings(void) {
     BOOL written;
 
     if (!settingsPath[0]) BuildSettingsPaths();
+    if (!settingsPath[0]) {
+        MessageBox(0, SAVE_FAILED_TEXT, "", MB_OK);
+        return;
+    }
     // A window dragged past the left or top edge comes back to it at the next start, with
     // its size.
     rect = WindowGeometry;

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/shared.h"
 #include "platform/core.h"
+#include "platform/dos_layer.h"
 #include "platform/file_faults.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
@@ -620,6 +621,55 @@ TEST_F(SettingsTest, SaveButtonWritesOnlyChangesAndTriesAgainAfterAFailure) {
                  {"DosCreateUniqueFile", "C:\\config\\vinto\\Vinto.TMP", ANY},
                  {"DosReplaceFile", nullptr, 0}},
                 {"_lcreat", "DosCreateUniqueFile", "DosReplaceFile", "DosDeleteFile"});
+}
+
+// The settings live in the Windows directory whatever the drives are: one that no drive
+// holds gets a drive of its own, and one too long for the program's buffer is never cut to
+// a parent directory: the save says it failed.
+TEST_F(SettingsTest, TheWindowsDirectoryIsAlwaysReachedAndNeverCut) {
+    struct Case {
+        const char* name;
+        std::string drives;  // VINTO_DRIVES, below the test's directory
+        std::string config;  // XDG_CONFIG_HOME, below the test's directory
+        bool saved;
+    };
+    // As a DOS path, C:\config\a...\b...\c...\vinto: its first 143 characters, all the
+    // buffer holds, name the parent of the Windows directory.
+    const std::string deep = "config/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/" + std::string(11, 'c');
+    const Case cases[] = {
+        {"no drive holds it", "C=" + drive.path() + "/data", "config", true},
+        {"longer than the buffer", "C=" + drive.path(), deep, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.MakeDir("data");
+        setenv("VINTO_DRIVES", c.drives.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (drive.path() + "/" + c.config).c_str(), 1);
+        dos::ResetDrives();
+        Forget();
+        headless::ClearLogs();
+        LoadIntoNewWindow();
+        char directory[SETTINGS_DIR_SIZE + 100];
+        GetWindowsDirectory(directory, sizeof directory);
+        EXPECT_FALSE(std::string(directory).empty());
+        settingsDirty = 1;
+        SaveSettings();
+        EXPECT_EQ(drive.Exists(c.config + "/vinto/Vinto.INI"), c.saved);
+        EXPECT_EQ(settingsDirty, c.saved ? 0 : 1);
+        // Nothing anywhere else: not in the current drive's root, not in a parent.
+        const std::filesystem::path home = drive.path() + "/" + c.config + "/vinto/Vinto.INI";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.path())) {
+            if (entry.path().filename() != "Vinto.INI" || entry.path() == home) continue;
+            if (entry.path().parent_path().filename() == "vinto") continue;  // another case's
+            ADD_FAILURE() << "a settings file in " << entry.path();
+        }
+        if (c.saved) {
+            ExpectCalls(c.name, {}, {"MessageBox"});
+        } else {
+            ExpectCalls(c.name, {{"MessageBox", SAVE_FAILED, IDOK}}, {"MessageBox"});
+        }
+        headless::Key(VK_RETURN);  // for the failure box
+    }
 }
 
 }  // namespace
