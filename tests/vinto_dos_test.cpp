@@ -122,6 +122,7 @@ protected:
         // Only our own programs, so that the machine's dosbox or wine play no part.
         setenv("PATH", bin.c_str(), 1);
         unsetenv("TERMINAL");
+        unsetenv("PROMPT");
         for (int drive = 0; drive < dos::DRIVE_COUNT; drive++) dos::MapDrive(drive, "");
         ASSERT_TRUE(dos::MapDrive(DRIVE_C, root.string()));
         ASSERT_TRUE(dos::SelectDrive(DRIVE_C));
@@ -145,6 +146,7 @@ protected:
         vdos::Session session;
         session.console = console;
         session.disk = [](const std::string&) { return vdos::DiskInfo{SERIAL, FREE_BYTES}; };
+        session.clock = [] { return static_cast<long long>(FixedTime()) * 1000 + 250; };
         return session;
     }
 
@@ -174,6 +176,7 @@ protected:
 
     harness::SavedVariable savedPath{"PATH"};
     harness::SavedVariable savedTerminal{"TERMINAL"};
+    harness::SavedVariable savedPrompt{"PROMPT"};
     harness::TempDir driveC;
     const fs::path root = driveC.path();
     const fs::path bin = root / "bin";
@@ -312,7 +315,14 @@ TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
         {"if exist sub\\nul echo directory", "directory\n"},
         {"if exist notes.txt\\nul echo directory", ""},
         {"if \"a\"==\"a\" echo same", "same\n"},
+        {"if a == a echo same", "same\n"},
+        {"if \"a\"==a echo same", ""},  // quotes are characters like any other
+        {"if A==a echo same", ""},
         {"if a==b echo same", ""},
+        {"if ==a echo same", "Syntax error\n"},          // what "if %1==a" becomes with no %1
+        {"if a b==a b echo same", "Syntax error\n"},     // ... and with a blank in it
+        {"if \"a b\"==\"a b\" echo same", "Syntax error\n"},  // quotes keep no blank together
+        {"if a==a", "Syntax error\n"},
         {"if not a==b echo differ", "differ\n"},
         {"if errorlevel 0 echo always", "always\n"},
         {"if errorlevel 1 echo never", ""},
@@ -324,6 +334,113 @@ TEST_F(VintoDosCommandTest, CommandsPrintExactly) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         EXPECT_EQ(Run(cases[i].command), cases[i].output) << "row " << i << ": " << cases[i].command;
     }
+}
+
+TEST_F(VintoDosCommandTest, InformationCommandsShowAsDosAndRefuseToSetTheClock) {
+    const struct {
+        const char* command;
+        const char* input;
+        std::string output;
+    } cases[] = {
+        {"vol", "", VOLUME},
+        {"vol c:", "", VOLUME},
+        {"vol q:", "", "Invalid drive\n"},
+        {"vol c: d:", "", "Too many parameters - d:\n"},
+        {"vol /x", "", "Invalid switch - /x\n"},
+        {"date", "\n", "Current date is Mon 06-15-2026\nEnter new date (mm-dd-yy): \n"},
+        {"date", "1-1-99\n",
+         "Current date is Mon 06-15-2026\nEnter new date (mm-dd-yy): 1-1-99\n"
+         "Cannot set the date: the clock belongs to the host system\n"},
+        {"date 01-01-99", "", "Cannot set the date: the clock belongs to the host system\n"},
+        {"time", "\n", "Current time is 10:00:00.25a\nEnter new time: \n"},
+        {"time 13:00", "", "Cannot set the time: the clock belongs to the host system\n"},
+    };
+    for (const auto& row : cases) EXPECT_EQ(Run(row.command, row.input), row.output) << row.command;
+}
+
+TEST_F(VintoDosCommandTest, PromptWorksOutItsDollarCodes) {
+    std::string transcript = Prompt(
+        "prompt $n$g\n"
+        "cd sub\n"
+        "prompt [$p] $t $d$_$q$$$b$l$v$h$h! $x$\n"
+        "prompt\n");
+    EXPECT_EQ(transcript,
+              "C:\\>prompt $n$g\n\n"
+              "C>cd sub\n\n"
+              "C>prompt [$p] $t $d$_$q$$$b$l$v$h$h! $x$\n\n"
+              "[C:\\SUB] 10:00:00.25 Mon 06-15-2026\n=$|<Vinto-DOS Version 1! prompt\n\n"
+              "C:\\SUB>");
+}
+
+TEST_F(VintoDosCommandTest, TypeShowsEachOfSeveralFilesUnderItsName) {
+    WriteFile(root / "b.txt", "bee\r\n");
+    WriteFile(root / "My Notes.txt", "long\r\n");
+    const CommandCase cases[] = {
+        {"type notes.txt b.txt", "\nNOTES.TXT\n\nhello\r\n\nB.TXT\n\nbee\r\n"},
+        {"type *.txt", "\nMY NOTES.TXT\n\nlong\r\n\nB.TXT\n\nbee\r\n\nNOTES.TXT\n\nhello\r\n"},  // as dir lists
+        {"type sub\\*.txt", "\nSUB\\INNER.TXT\n\nx"},
+        {"type b.txt missing.txt notes.txt", "\nB.TXT\n\nbee\r\nFile not found - missing.txt\n\nNOTES.TXT\n\nhello\r\n"},
+        {"type *.none", "File not found - *.none\n"},
+        {"type My Notes.txt", "long\r\n"},  // one long name with a blank
+        {"type sub", "Access denied - sub\n"},
+    };
+    for (const CommandCase& row : cases) EXPECT_EQ(Run(row.command), row.output) << row.command;
+}
+
+TEST_F(VintoDosCommandTest, MoreShowsAScreenfulThenWaitsForAKey) {
+    std::string text;
+    std::string shown;
+    for (int i = 1; i <= 30; i++) {
+        text += "line " + std::to_string(i) + "\r\n";
+        shown += "line " + std::to_string(i) + "\n";
+        if (i == vdos::MORE_LINES) shown += "-- More --\n";
+    }
+    WriteFile(root / "long.txt", text + "\x1A" + "after the end\r\n");
+    EXPECT_EQ(Run("more long.txt", "k"), shown);
+    EXPECT_EQ(Run("type long.txt | more", "k"), shown) << "the key comes from the keyboard, not the pipe";
+    EXPECT_EQ(Run("more < long.txt", "k"), shown);
+    std::string firstPage = shown.substr(0, shown.find("-- More --\n") + 11);
+    EXPECT_EQ(Run("more long.txt", ""), firstPage) << "no key: no more pages";
+    EXPECT_EQ(Run("more notes.txt missing.txt"), "hello\nFile not found - missing.txt\n");
+    EXPECT_EQ(Run("more long.txt > copy.txt"), "");
+    std::string unpaged = shown;
+    unpaged.erase(unpaged.find("-- More --\n"), 11);
+    EXPECT_EQ(ReadFile(root / "copy.txt"), unpaged) << "written to a file, more never pauses";
+}
+
+TEST_F(VintoDosCommandTest, CopyConWritesTheLinesTypedUntilCtrlZ) {
+    EXPECT_EQ(Run("copy con new.txt", "line one\nline two\n\x1A\nnot read\n"),
+              "line one\nline two\n\x1A\n        1 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "new.txt"), "line one\r\nline two\r\n");
+    Run("copy con new.txt", "last\x1Aignored\n");
+    EXPECT_EQ(ReadFile(root / "new.txt"), "last") << "text before the Ctrl+Z ends the file without a line end";
+    Run("copy con ends.txt", "no ctrl-z\n");
+    EXPECT_EQ(ReadFile(root / "ends.txt"), "no ctrl-z\r\n") << "the end of input ends the text too";
+    EXPECT_EQ(Run("copy con", ""), "File cannot be copied onto itself\n        0 file(s) copied\n");
+    EXPECT_EQ(Run("copy con sub", ""), "File creation error\n        0 file(s) copied\n");
+    WriteFile(root / "typed.txt", "from a file\r\n\x1A");
+    EXPECT_EQ(Run("copy con piped.txt < typed.txt"), "        1 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "piped.txt"), "from a file\r\n");
+}
+
+TEST_F(VintoDosCommandTest, ForRunsTheCommandForEachWordAndFile) {
+    WriteFile(root / "b.txt", "bee");
+    WriteFile(root / "loop.bat", "@echo off\r\nfor %%f in (*.txt) do echo [%%f]\r\nfor %%x in (%1 %2) do echo %%x\r\n");
+    EXPECT_EQ(RunBatchFile("C:\\loop.bat", "x y"), "[b.txt]\n[notes.txt]\nx\ny\n");
+    const CommandCase cases[] = {
+        {"for %f in (a b,c;d) do echo %f", "a\nb\nc\nd\n"},
+        {"FOR %F IN (sub\\*.txt) DO type %F", "x"},
+        {"for %f in () do echo %f", ""},
+        {"for %f in (*.none) do echo %f", ""},
+        {"for %f in a do echo %f", "Syntax error\n"},
+        {"for f in (a) do echo f", "Syntax error\n"},
+        {"for %f in (a) echo %f", "Syntax error\n"},
+        {"for %f in (a) do", "Syntax error\n"},
+        {"for %f in (a) do for %g in (b) do echo %g", "FOR cannot be nested\n"},
+        {"for %f in (a b) do echo %f > out.txt", ""},
+    };
+    for (const CommandCase& row : cases) EXPECT_EQ(Run(row.command), row.output) << row.command;
+    EXPECT_EQ(ReadFile(root / "out.txt"), "a\nb\n") << "the redirection takes every round's output";
 }
 
 TEST_F(VintoDosCommandTest, ReadOnlyCommandsChangeNothing) {
@@ -456,6 +573,35 @@ struct DeleteCase {
     const char* output;  // after the questions
     std::vector<std::string> gone;  // below w, everything else stays
 };
+
+TEST_F(VintoDosWildcardTest, DirSortsByTheLettersOfSlashO) {
+    WriteFile(root / "o" / "b.txt", "bee");
+    WriteFile(root / "o" / "a.doc", "0123456789");
+    WriteFile(root / "o" / "c.txt", "c");
+    fs::create_directories(root / "o" / "d");
+    const std::pair<const char*, time_t> ages[] = {{"d", 0}, {"a.doc", 60}, {"b.txt", 120}, {"c.txt", 180}};
+    for (const auto& age : ages) {
+        struct timespec times[2] = {{FixedTime() + age.second, 0}, {FixedTime() + age.second, 0}};
+        utimensat(AT_FDCWD, (root / "o" / age.first).c_str(), times, 0);
+    }
+    const MatchCase cases[] = {
+        {"/on", "a.doc\nb.txt\nc.txt\nd\n"},
+        {"/o", "d\na.doc\nb.txt\nc.txt\n"},  // directories first, then by name
+        {"/o-n", "d\nc.txt\nb.txt\na.doc\n"},
+        {"/o:e", "d\na.doc\nb.txt\nc.txt\n"},
+        {"/o-e", "b.txt\nc.txt\na.doc\nd\n"},  // equal extensions by name
+        {"/os", "d\nc.txt\nb.txt\na.doc\n"},
+        {"/o-s", "a.doc\nb.txt\nc.txt\nd\n"},
+        {"/od", "d\na.doc\nb.txt\nc.txt\n"},
+        {"/o-d", "c.txt\nb.txt\na.doc\nd\n"},
+        {"/o-g", "a.doc\nb.txt\nc.txt\nd\n"},
+        {"/oq", "Invalid switch - /oq\n"},
+        {"/o-", "Invalid switch - /o-\n"},
+    };
+    for (const MatchCase& row : cases) {
+        EXPECT_EQ(Run(std::string("dir /b C:\\o ") + row.pattern), row.names) << row.pattern;
+    }
+}
 
 TEST_F(VintoDosWildcardTest, DelRemovesExactlyWhatItNames) {
     const char* const ASK = "All files in directory will be deleted! Are you sure (Y/N)?";

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -136,6 +137,9 @@ struct DirOptions {
     bool recurse = false;
     int directories = 0;  // 1 only directories, -1 only files, 0 both
     int hidden = -1;      // 1 only hidden, -1 no hidden, 0 both
+    // /o: sort letters in order of weight, each lower case, upper case when reversed:
+    // n name, e extension, d date and time, s size, g directories first. Empty: unsorted.
+    std::string order;
 };
 
 struct DirTotals {
@@ -191,6 +195,22 @@ bool ParseDirSwitch(const std::string& word, DirOptions* options) {
             else if (c != 'a' && c != 'r' && c != 's') return false;
             negate = false;
         }
+    } else if (lower.compare(0, 2, "/o") == 0) {
+        std::string letters = lower.substr(2);
+        if (!letters.empty() && letters[0] == ':') letters = letters.substr(1);
+        if (letters.empty()) letters = "gn";
+        options->order.clear();
+        bool reverse = false;
+        for (char c : letters) {
+            if (c == '-' && !reverse) {
+                reverse = true;
+                continue;
+            }
+            if (std::strchr("nedsg", c) == nullptr) return false;
+            options->order += reverse ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            reverse = false;
+        }
+        if (reverse) return false;
     } else {
         return false;
     }
@@ -242,6 +262,23 @@ long long ModifiedTime(const std::string& hostPath) {
     return stat(hostPath.c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : 0;
 }
 
+int CompareNoCase(const std::string& a, const std::string& b) {
+    std::string lowerA = ToLower(a);
+    std::string lowerB = ToLower(b);
+    return lowerA < lowerB ? -1 : lowerA > lowerB;
+}
+
+// "notes.txt" -> "notes" and "txt"; a name without dot has no extension.
+std::string NamePart(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string ExtensionPart(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+}
+
 // Lists one directory; true when it showed anything.
 bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
                       const std::string& pattern, bool header, DirTotals* totals) {
@@ -266,6 +303,33 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
         shown.push_back({entry.dosName, entry.isDirectory, entry.size, entry.modified});
     }
     if (shown.empty()) return false;
+    if (!options.order.empty()) {
+        // "." and ".." stay at the top; the rest in the order asked for, then by name.
+        auto first = shown.begin();
+        while (first != shown.end() && (first->name == "." || first->name == "..")) ++first;
+        std::stable_sort(first, shown.end(), [&options](const Shown& a, const Shown& b) {
+            for (char key : options.order) {
+                bool reverse = std::isupper(static_cast<unsigned char>(key)) != 0;
+                int compared = 0;
+                switch (std::tolower(static_cast<unsigned char>(key))) {
+                case 'n': compared = CompareNoCase(NamePart(a.name), NamePart(b.name)); break;
+                case 'e': compared = CompareNoCase(ExtensionPart(a.name), ExtensionPart(b.name)); break;
+                case 'd': compared = a.modified < b.modified ? -1 : a.modified > b.modified; break;
+                case 's': {
+                    // A directory has no size of its own under DOS.
+                    long long sizeA = a.isDirectory ? 0 : a.size;
+                    long long sizeB = b.isDirectory ? 0 : b.size;
+                    compared = sizeA < sizeB ? -1 : sizeA > sizeB;
+                    break;
+                }
+                case 'g': compared = a.isDirectory == b.isDirectory ? 0 : (a.isDirectory ? -1 : 1); break;
+                default: break;
+                }
+                if (compared != 0) return reverse ? compared > 0 : compared < 0;
+            }
+            return CompareNoCase(a.name, b.name) < 0;
+        });
+    }
 
     if (options.bare) {
         for (const Shown& entry : shown) {
@@ -543,6 +607,80 @@ void NothingCopied(Session& session, const char* why) {
 
 }  // namespace
 
+namespace {
+
+bool IsConsoleName(const std::string& name) {
+    std::string lower = ToLower(name);
+    return lower == "con" || lower == "con:";
+}
+
+// "copy con FILE": the lines typed until a Ctrl+Z (or the end of input) become the file,
+// each ended by CR LF as DOS ends them; the text on the Ctrl+Z's line before it ends the
+// file without a line end.
+void CopyFromConsole(Session& session, const std::string& destination) {
+    if (destination.empty() || IsConsoleName(destination)) {
+        NothingCopied(session, "File cannot be copied onto itself");
+        return;
+    }
+    if (!DriveKnown(session, destination)) return;
+    dos::Resolved target = dos::Resolve(destination);
+    if (!target.ok || target.isDirectory || dos::HasWildcards(destination)) {
+        NothingCopied(session, "File creation error");
+        return;
+    }
+    std::string text;
+    std::vector<std::string> lines;
+    if (session.io.inFd >= 0) {
+        std::string input;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(session.io.inFd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0) input.append(buffer, static_cast<size_t>(n));
+        }
+        size_t start = 0;
+        while (start < input.size()) {
+            size_t end = input.find('\n', start);
+            std::string line = input.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            start = end == std::string::npos ? input.size() : end + 1;
+        }
+    }
+    size_t next = 0;
+    for (;;) {
+        std::string line;
+        if (session.io.inFd >= 0) {
+            if (next >= lines.size()) break;
+            line = lines[next++];
+        } else if (!session.console->ReadTextLine(&line)) {
+            break;
+        }
+        size_t stop = line.find('\x1A');
+        if (stop != std::string::npos) {
+            text += line.substr(0, stop);
+            break;
+        }
+        text += line + "\r\n";
+    }
+    int fd = open(target.hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = fd >= 0;
+    size_t done = 0;
+    while (written && done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) written = false;
+        else done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) written = false;
+    if (!written) {
+        NothingCopied(session, "File creation error");
+        return;
+    }
+    CopiedLine(session, 1);
+}
+
+}  // namespace
+
 void CommandCopy(Session& session, const std::string& args) {
     // Names and "+" signs, in order; switches (/a, /b, /v, /y) change nothing here.
     std::vector<std::string> items;
@@ -580,6 +718,10 @@ void CommandCopy(Session& session, const std::string& args) {
     }
     if (sourceNames.empty()) {
         WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (sourceNames.size() == 1 && IsConsoleName(sourceNames[0])) {
+        CopyFromConsole(session, destination);
         return;
     }
     for (const std::string& filespec : sourceNames) {
@@ -947,6 +1089,29 @@ void CommandCd(Session& session, const std::string& args) {
     if (dos::ChangeDir(path) != 0) WriteLine(session, "Invalid directory");
 }
 
+namespace {
+
+// Writes one file's bytes as they are; with a header, its name first, as type does for
+// each of several files.
+void TypeOneFile(Session& session, const std::string& shownName, const std::string& hostPath, bool header) {
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        WriteLine(session, "Access denied - " + shownName);
+        return;
+    }
+    if (header) WriteLine(session, "\n" + shownName + "\n");
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        Write(session, std::string(buffer.data(), static_cast<size_t>(n)));
+    }
+    close(fd);
+}
+
+}  // namespace
+
 void CommandType(Session& session, const std::string& args) {
     std::vector<std::string> words = SplitArguments(args);
     if (words.empty()) {
@@ -959,34 +1124,42 @@ void CommandType(Session& session, const std::string& args) {
             return;
         }
     }
-    std::string name = Trim(args).find('"') == std::string::npos ? Trim(args) : words[0];
-    if (!DriveKnown(session, name)) return;
-    if (dos::HasWildcards(name)) {
-        WriteLine(session, "Invalid filename or file not found");
-        return;
+    // A long name may hold blanks: text that names one existing file as a whole is that file.
+    std::string whole = Trim(args);
+    std::vector<std::string> names = words;
+    if (words.size() > 1 && whole.find('"') == std::string::npos && !dos::HasWildcards(whole)) {
+        dos::Resolved file = dos::Resolve(whole);
+        if (file.ok && file.exists && !file.isDirectory) names = {whole};
     }
-    dos::Resolved resolved = dos::Resolve(name);
-    if (!resolved.ok || !resolved.exists) {
-        WriteLine(session, "File not found - " + name);
-        return;
+    for (const std::string& name : names) {
+        if (!DriveKnown(session, name)) return;
     }
-    if (resolved.isDirectory) {
-        WriteLine(session, "Access denied - " + name);
-        return;
+    bool several = names.size() > 1 || dos::HasWildcards(whole);
+    for (const std::string& name : names) {
+        if (dos::HasWildcards(name)) {
+            std::string dirPart;
+            std::string pattern;
+            SplitFilespec(name, &dirPart, &pattern);
+            dos::Resolved dir = ResolveDirectory(dirPart);
+            std::vector<dos::Entry> found;
+            if (dir.ok && dir.exists && dir.isDirectory) found = Matches(dir.hostPath, pattern, true);
+            if (found.empty()) WriteLine(session, "File not found - " + name);
+            for (const dos::Entry& entry : found) {
+                TypeOneFile(session, DisplayPath(dirPart + entry.dosName), JoinHost(dir.hostPath, entry.name), several);
+            }
+            continue;
+        }
+        dos::Resolved resolved = dos::Resolve(name);
+        if (!resolved.ok || !resolved.exists) {
+            WriteLine(session, "File not found - " + name);
+            continue;
+        }
+        if (resolved.isDirectory) {
+            WriteLine(session, "Access denied - " + name);
+            continue;
+        }
+        TypeOneFile(session, several ? DisplayPath(name) : name, resolved.hostPath, several);
     }
-    int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        WriteLine(session, "Access denied - " + name);
-        return;
-    }
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        ssize_t n = read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        Write(session, std::string(buffer.data(), static_cast<size_t>(n)));
-    }
-    close(fd);
 }
 
 }  // namespace vdos

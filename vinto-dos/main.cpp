@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,32 @@ public:
             if (n <= 0) return;
             done += static_cast<size_t>(n);
         }
+    }
+
+    // The terminal's own line editing, with Ctrl+Z made an ordinary character (it would
+    // stop the program otherwise), so that it can end the text as it does under DOS.
+    bool ReadTextLine(std::string* line) override {
+        struct termios saved;
+        bool changed = tcgetattr(0, &saved) == 0;
+        if (changed) {
+            struct termios text = saved;
+            text.c_lflag |= ICANON | ECHO;
+            text.c_cc[VSUSP] = _POSIX_VDISABLE;
+            tcsetattr(0, TCSANOW, &text);
+        }
+        line->clear();
+        bool ok = false;
+        char c;
+        for (;;) {
+            ssize_t n = read(0, &c, 1);
+            if (n < 0 && errno == EINTR && !interrupted) continue;
+            if (n <= 0) break;
+            ok = true;
+            if (c == '\n') break;
+            line->push_back(c);
+        }
+        if (changed) tcsetattr(0, TCSANOW, &saved);
+        return ok;
     }
 
     bool IsTerminal() const override { return true; }

@@ -22,8 +22,6 @@ namespace vdos {
 
 namespace {
 
-const char VERSION_TEXT[] = "Vinto-DOS Version 1.0";
-
 // ---- Text helpers ------------------------------------------------------------------
 
 std::string TrimLeft(const std::string& text) {
@@ -330,7 +328,9 @@ void CommandIf(Session& session, const std::string& args) {
             condition = resolved.ok && resolved.exists;
         }
     } else {
-        // The comparison: everything up to "==", then one word; quotes are part of it.
+        // The comparison of two words. Quotes are characters like any other and keep no
+        // blank inside a word, so "if %1==x" with %1 empty or holding a blank is a syntax
+        // error: the reason for the custom of "%1"=="x".
         std::string text = word + (rest.empty() ? "" : " " + rest);
         size_t equals = text.find("==");
         if (equals == std::string::npos) {
@@ -339,16 +339,13 @@ void CommandIf(Session& session, const std::string& args) {
         }
         std::string left = Trim(text.substr(0, equals));
         rest = TrimLeft(text.substr(equals + 2));
-        std::string right;
-        bool inQuotes = false;
-        size_t i = 0;
-        for (; i < rest.size(); i++) {
-            char c = rest[i];
-            if (c == '"') inQuotes = !inQuotes;
-            if (!inQuotes && (c == ' ' || c == '\t')) break;
-            right.push_back(c);
+        size_t rightEnd = rest.find_first_of(" \t");
+        std::string right = rest.substr(0, rightEnd);
+        rest = rightEnd == std::string::npos ? "" : TrimLeft(rest.substr(rightEnd));
+        if (left.empty() || left.find_first_of(" \t") != std::string::npos || right.empty()) {
+            WriteLine(session, "Syntax error");
+            return;
         }
-        rest = TrimLeft(rest.substr(i));
         condition = left == right;
     }
     if (rest.empty()) {
@@ -371,7 +368,8 @@ const Builtin BUILTINS[] = {
     {"goto", CommandGoto},  {"call", CommandCall},   {"dir", CommandDir},    {"del", CommandDel},
     {"ren", CommandRen},    {"set", CommandSet},     {"cls", CommandCls},    {"ver", CommandVer},
     {"rem", CommandRem},    {"md", CommandMd},       {"rd", CommandRd},      {"cd", CommandCd},
-    {"if", CommandIf},
+    {"if", CommandIf},      {"for", CommandFor},     {"vol", CommandVol},    {"date", CommandDate},
+    {"time", CommandTime},  {"prompt", CommandPrompt}, {"more", CommandMore},
 };
 
 // The characters that may end a command's name without a blank: "cd..", "cd\", "dir/w",
@@ -535,10 +533,10 @@ std::vector<std::string> SplitArguments(const std::string& text) {
     return out;
 }
 
-std::string PromptText() {
-    int drive = dos::CurrentDrive();
-    std::string path = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
-    return DisplayPath(path) + ">";
+std::string PromptText(const Session* session) {
+    bool found = false;
+    std::string text = GetVariable("PROMPT", &found);
+    return ExpandPrompt(found ? text : "$P$G", session);
 }
 
 // ---- Environment -------------------------------------------------------------------------
@@ -751,7 +749,7 @@ int RunPrompt(Session& session) {
         if (lastWasCommand) session.console->Write("\n");
         std::string line;
         // "echo off" typed at the prompt hides the prompt itself.
-        if (!session.console->ReadLine(session.echo ? PromptText() : "", &line)) {
+        if (!session.console->ReadLine(session.echo ? PromptText(&session) : "", &line)) {
             if (session.interrupted && *session.interrupted) {
                 *session.interrupted = false;
                 session.console->Write("\n");
@@ -903,7 +901,7 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
             if (trimmed.empty() || trimmed[0] == ':') continue;
             std::string line = ExpandBatchLine(frame, trimmed);
             bool quiet = !line.empty() && line[0] == '@';
-            if (session.echo && !quiet) Write(session, "\n" + PromptText() + line + "\n");
+            if (session.echo && !quiet) Write(session, "\n" + PromptText(&session) + line + "\n");
             RunCommandLine(session, line);
         }
         if (!frame.chained || session.exitRequested) break;

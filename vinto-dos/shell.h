@@ -13,6 +13,7 @@ namespace vdos {
 constexpr int BATCH_NESTING_MAX = 16;  // "call" levels, so a batch calling itself ends
 constexpr int ARGUMENT_MAX = 10;       // %0 to %9
 constexpr int PAGE_LINES = 23;         // dir /p pauses after this many lines
+constexpr int MORE_LINES = 24;         // more asks for a key after this many
 constexpr int SCREEN_COLUMNS = 80;     // dir /w fills this width
 
 // Where the interpreter talks to the user. The front end gives a terminal with line
@@ -31,6 +32,9 @@ public:
     virtual void Clear() {}
     // Output must reach its file descriptor before a started program writes to it.
     virtual void Flush() {}
+    // Reads one line of text typed for a file ("copy con"), without prompt or history; a
+    // Ctrl+Z (character 26) in it ends the text. False at the end of input.
+    virtual bool ReadTextLine(std::string* line) { return ReadLine("", line); }
 };
 
 // A console on a file descriptor pair that is no terminal: plain lines, and each line read
@@ -56,6 +60,10 @@ struct DiskInfo {
 using DiskQuery = std::function<DiskInfo(const std::string& hostDir)>;
 DiskInfo QueryHostDisk(const std::string& hostDir);
 
+// The wall clock, in milliseconds since the epoch, for date, time and the prompt.
+using ClockQuery = std::function<long long()>;
+long long QueryHostClock();
+
 // One running batch file.
 struct BatchFrame {
     std::string dosPath;
@@ -77,6 +85,7 @@ struct Redirection {
 struct Session {
     Console* console = nullptr;
     DiskQuery disk = QueryHostDisk;
+    ClockQuery clock = QueryHostClock;
     bool echo = true;         // batch lines are shown before they run
     int errorLevel = 0;       // exit status of the last program
     bool exitRequested = false;
@@ -103,8 +112,13 @@ int RunFile(Session& session, const std::string& dosPath, const std::string& tai
 // the errorlevel the session ends with.
 int RunPrompt(Session& session);
 
-// The prompt as $P$G shows it: "C:\HOME\ANN>".
-std::string PromptText();
+// The prompt: the PROMPT variable with its $ codes worked out, or $P$G when it is not set:
+// "C:\HOME\ANN>". Without a session, times come from the host's clock.
+std::string PromptText(const Session* session = nullptr);
+// Works out the $ codes of a prompt text: $P drive and directory, $N drive, $G >, $L <,
+// $B |, $Q =, $$ $, $T time, $D date, $V version, $E escape, $H erases the character before,
+// $_ a new line; any other $ code shows nothing.
+std::string ExpandPrompt(const std::string& text, const Session* session);
 
 // Waits for one key after "Press any key to continue . . .".
 void Pause(Session& session);
@@ -138,6 +152,15 @@ void CommandCd(Session& session, const std::string& args);
 void CommandType(Session& session, const std::string& args);
 void CommandSet(Session& session, const std::string& args);
 void CommandPath(Session& session, const std::string& args);
+void CommandFor(Session& session, const std::string& args);
+void CommandVol(Session& session, const std::string& args);
+void CommandDate(Session& session, const std::string& args);
+void CommandTime(Session& session, const std::string& args);
+void CommandPrompt(Session& session, const std::string& args);
+void CommandMore(Session& session, const std::string& args);
+
+// The version line ver shows and $V puts in the prompt.
+extern const char VERSION_TEXT[];
 
 // Runs a program, batch or PIF that a command names, with the rest of the command as its
 // tail. Says "Bad command or file name" when nothing is found. Called ("call name"), a batch
