@@ -46,6 +46,8 @@ void End(HWND handle, UINT command) {
     if (!menu) return;
     menu->menu.ended = true;
     menu->menu.chosen = command;
+    // Gone from the screen at once, even while a box that ended it keeps its loop waiting.
+    ShowWindow(handle, SW_HIDE);
 }
 
 // The next item that is not a separator, `step` (1 or -1) away, wrapping round.

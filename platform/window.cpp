@@ -187,6 +187,11 @@ HWND ActiveWindow() { return Find(activeWindow) ? activeWindow : 0; }
 
 void Activate(HWND handle) {
     if (handle == activeWindow && Find(handle)) return;
+    // Another window taking the activation (a box the alarm brings) ends a menu or a move.
+    if (const HWND holder = InputOwner()) {
+        SetInputOwner(0);
+        Deliver(holder, WM_CANCELMODE, 0, 0, Delivery::SENT);
+    }
     HWND previous = activeWindow;
     if (Window* old = Find(previous)) {
         if (focusWindow && (focusWindow == previous || IsDescendant(previous, focusWindow))) {

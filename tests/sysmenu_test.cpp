@@ -337,4 +337,24 @@ TEST_F(SystemMenuTest, TheMouseMovesTooAndLosingTheKeyboardEndsMenusAndMoves) {
     RunProgram();
 }
 
+TEST_F(SystemMenuTest, ABoxThatComesUpWhileTheMenuIsOpenPutsTheMenuAwayAndGetsTheKeys) {
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    // The alarm's notice, arriving while the menu waits for a key.
+    headless::Then([] {
+        ASSERT_NE(OpenMenu(), 0);
+        PostMessage(mainDialog, WM_ALARMNOTICE, 0, 0);
+    });
+    headless::Then([] {
+        EXPECT_EQ(OpenMenu(), 0);
+        EXPECT_EQ(dialogMode, MODE_MSGBOX);
+    });
+    headless::Key(VK_RETURN);  // answers the notice
+    headless::Then([] {
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+        EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
+    });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    RunProgram();
+}
+
 }  // namespace
