@@ -1,7 +1,8 @@
 // The program's own windows as the user sees them, drawn on the headless backend and
 // compared with the pictures kept in tests/golden: the main window at its default size and
 // tall with the information panel, an error box with Yes and No, the memory question box,
-// the quick help, the directory picker and the main window's system menu.
+// the quick help, the directory picker (also with accented names) and the main window's
+// system menu.
 #include <gtest/gtest.h>
 
 #include "app/shared.h"
@@ -84,6 +85,18 @@ TEST_F(ScreensTest, SystemMenuOfTheMainWindow) {
         }
         ExpectGolden("system_menu", Snapshot(menu));
     });
+    headless::Key(VK_ESCAPE);
+    RunProgram();
+}
+
+// Accented names as themselves; a name the code page cannot hold by its alias.
+TEST_F(ScreensTest, DirectoryPickerWithAccentedNames) {
+    drive.MakeDir("Donn\xC3\xA9" "es");
+    drive.MakeDir("Caf\xC3\xA9 cr\xC3\xA8me");
+    drive.MakeDir("na\xC3\xAFve \xC5\x92uvre");
+    drive.MakeDir("\xCE\xA9mega");
+    headless::Click(IDC_DIRS);
+    headless::Then([] { ExpectGolden("directory_picker_accents", Snapshot(GetActiveWindow())); });
     headless::Key(VK_ESCAPE);
     RunProgram();
 }
