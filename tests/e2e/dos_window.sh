@@ -2,7 +2,8 @@
 # The DOS window on a real display: with Wait on, "dir" typed into the real program opens a
 # terminal running vinto-dos in Vinto's directory, the listing and the pause show, and one
 # key ends the interpreter and closes the window. "ls" does the same as a console program,
-# while a program linked to the X library starts on its own. Then, with no terminal, the
+# while a program linked to the X library starts on its own. The "&DOS" button's prompt
+# takes typed accents and Greek as the host's UTF-8. Then, with no terminal, the
 # same command ends in a box that says there is no terminal.
 # usage: dos_window.sh VINTO DISPLAY_FIXTURE   (vinto-dos beside VINTO; exit 77: skipped)
 set -u
@@ -152,6 +153,27 @@ await 100 test -s "$work/drive/started.txt" || fail "the program with windows di
 # Through a DOS window the terminal would have started before the program could write.
 [ -e "$work/terminal.pid" ] && fail "a DOS window opened for a program with windows"
 running "$vinto_pid" || fail "Vinto ended with the DOS window"
+close_vinto
+
+# The prompt of the "&DOS" button, in a terminal with a UTF-8 locale: accents and Greek
+# typed into the line editor reach the host as the UTF-8 they were typed as.
+rm -f "$work/terminal.pid" "$work/terminal.log" "$work/interpreter.status"
+start_vinto TERMINAL="$work/terminal.sh" LC_ALL=C.UTF-8
+xdotool key alt+d
+await 100 test -s "$work/terminal.pid" || fail "the DOS button started no terminal"
+terminal_pid=$(cat "$work/terminal.pid")
+terminal_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^xterm$' | head -1)
+[ -n "$terminal_window" ] || fail "no terminal window for the prompt"
+prompt_shown() { grep -q 'DRIVE>' "$work/terminal.log"; }
+await 100 prompt_shown || fail "the prompt did not show"
+xdotool windowfocus --sync "$terminal_window" || fail "the terminal window cannot take the focus"
+xdotool type --delay 30 "md Ωmega-café"
+xdotool key Return
+await 100 test -d "$work/drive/Ωmega-café" || fail "md made $(ls "$work/drive" | od -c | head -4)"
+xdotool type --delay 30 "exit"
+xdotool key Return
+await 100 ended "$terminal_pid" || fail "exit did not end the prompt"
+terminal_pid=
 close_vinto
 
 # No terminal anywhere: the start fails and the user is told, rather than nothing happening.

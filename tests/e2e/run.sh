@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window: on a private Xvfb, compare the window at start with the
 # headless picture of it, type a line that makes a directory and changes into it, open and
-# close the quick help, move the window, close it with Alt+F4, then check the caption, the
+# close the quick help, type accented names, move the window, close it with Alt+F4, then check the caption, the
 # directory, the exit code and the rectangle in the settings file.
 # usage: run.sh VINTO GRAB SHOT   (exit 77: skipped)
 set -u
@@ -143,6 +143,13 @@ tall() { xdotool getwindowgeometry "$window" | grep -q 'Geometry: 460x239'; }
 await 30 tall || fail "Size from the system menu left the window at $(xdotool getwindowgeometry "$window" | tail -1)"
 xdotool key F10
 await 30 eval 'xdotool getwindowgeometry "$window" | grep -q "Geometry: 460x79"' || fail "F10 did not give the default size"
+
+# Typed accents name the host's UTF-8 directory, and the caption shows them lower-cased.
+xdotool type --delay 20 "md Données ; cd DONNéES"
+xdotool key Return
+caption_in_donnees() { xdotool getwindowname "$window" | grep -q '\\données '; }
+await 50 caption_in_donnees || fail "caption is \"$(xdotool getwindowname "$window")\", not in données"
+[ -d "$work/drive/e2e/Données" ] || fail "no directory Données: $(ls "$work/drive/e2e" | od -c | head -3)"
 
 # A move by the desktop reaches the program, which keeps it for the settings file.
 xdotool windowmove "$window" 300 200
