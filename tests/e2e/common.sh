@@ -46,6 +46,16 @@ start_xvfb() {
     export DISPLAY=":$display"
 }
 
+# Gives each keysym named a keycode of its own on $DISPLAY, so that xdotool types those
+# characters without binding a spare key for a moment, which a busy client may read only
+# after the key is unbound again (and then sees no character at all).
+map_keys() {
+    local keysym
+    for keysym in "$@"; do
+        xmodmap -e "keycode any = $keysym" || fail "cannot give $keysym a key"
+    done
+}
+
 # The window manager's check window, once one manages the display (empty when none).
 wm_check_window() {
     local root child

@@ -12,7 +12,7 @@ display_fixture=$2
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-require_tools Xvfb xdotool xprop xdpyinfo openbox xterm
+require_tools Xvfb xdotool xprop xdpyinfo openbox xterm xmodmap
 
 [ -x "$(dirname "$vinto")/vinto-dos" ] || { echo "e2e: FAILED: no vinto-dos beside $vinto"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-dos-XXXXXX")
@@ -54,6 +54,7 @@ no_window() { ! xdotool search --onlyvisible "$@"; }
 
 start_xvfb
 start_wm
+map_keys Greek_OMEGA eacute
 
 # Wait on, so the command goes through the batch file that ends with the pause.
 mkdir -p "$work/drive" "$work/config/vinto" "$work/nothing"

@@ -9,7 +9,7 @@ vinto=$1 grab=$2 shot=$3
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-require_tools Xvfb xdotool xprop xdpyinfo openbox
+require_tools Xvfb xdotool xprop xdpyinfo openbox xmodmap
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
 xvfb_pid=
@@ -36,6 +36,7 @@ fail() {
 
 start_xvfb
 start_wm
+map_keys eacute
 
 mkdir -p "$work/drive" "$work/config" "$work/config-headless"
 cd "$work/drive" || fail "no working directory"
