@@ -261,9 +261,9 @@ HDROP NewDrop(const std::vector<std::string>& dosNames, POINT point);
 void ResetDrops();
 
 // ---- Tasks (tasks.cpp) ------------------------------------------------------------------
-// The real machine's task count: 1 when this program is the user's whole session (and
-// nothing it started still runs), more otherwise.
-UINT SessionTaskCount();
+// The real machine's task count: 1 when this program is the shell (`shell`: alone on its
+// display at start) and nothing it started still runs, more otherwise.
+UINT SessionTaskCount(bool shell);
 
 // ---- Whole platform -------------------------------------------------------------------
 // Back to the state at start: no windows, timers, hooks, queued messages or drops.

@@ -129,7 +129,7 @@ public:
 
     UINT StartProgram(const platform::ProgramStart& request) override { return platform::SpawnDetached(request); }
     UINT StartDosWindow(const platform::DosWindowStart& request) override { return platform::OpenDosWindow(request); }
-    UINT CountTasks() override { return platform::SessionTaskCount(); }
+    UINT CountTasks() override { return platform::SessionTaskCount(shell_); }
 
     std::string ClipboardText() override {
         char* text = SDL_GetClipboardText();
@@ -192,6 +192,7 @@ private:
     int signals_ = -1;            // readable when a signal ends the session
     Uint32 endSessionEvent_ = 0;  // the event such a signal puts into SDL's queue, if any
     int connection_ = -1;         // the X connection, once a window shows which it is
+    bool shell_ = false;          // alone on the display at start: the session's shell
 };
 
 bool SdlBackend::Start(std::string* error) {
@@ -246,6 +247,9 @@ bool SdlBackend::Start(std::string* error) {
         screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.h) / scale_));
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    // Like the shell of old, Vinto is the shell when it is the first thing on the display:
+    // started by an X session script with no window manager and no other program shown.
+    shell_ = AloneOnDisplay();
     signals_ = WatchEndSignals();
     // Off X11 the loop sleeps in SDL_WaitEvent, which only an event in SDL's queue wakes.
     if (std::strcmp(chosen, "x11") != 0) endSessionEvent_ = EndSignalEvents();

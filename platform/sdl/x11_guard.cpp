@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #ifdef VINTO_HAVE_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -79,8 +80,46 @@ int X11Connection(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
+bool AloneOnDisplay() {
+    if (!OnX11()) return false;
+    // A connection of its own, asked once before the program shows anything.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    bool alone = true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        if (count == 1 && format == 32) alone = false;
+        XFree(data);
+    }
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    if (alone && XQueryTree(display, root, &rootReturn, &parent, &children, &childCount)) {
+        for (unsigned int i = 0; i < childCount && alone; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                !attributes.override_redirect) {
+                alone = false;
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return alone;
+}
+
 #else
 
+bool AloneOnDisplay() { return false; }
 int X11Connection(SDL_Window*) { return -1; }
 void GuardX11() {}
 void NoteDestroyed(SDL_Window*) {}

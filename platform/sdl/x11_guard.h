@@ -18,6 +18,10 @@ void GuardX11();
 // window is not on X11.
 int X11Connection(SDL_Window* window);
 
+// Whether the display has nothing on it yet: no window manager and no other program's
+// window shown. False off X11 (a Wayland compositor is a desktop of its own).
+bool AloneOnDisplay();
+
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);
 

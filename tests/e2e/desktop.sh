@@ -63,7 +63,46 @@ bash "$here/../../bench/cycles.sh" "$vinto" "${VINTO_E2E_BOXES:-30}" "${VINTO_E2
     fail "the open and close cycles failed"
 
 start_xvfb
+
+# Alone on a bare display, as an X session script starts it, Vinto is the shell: closing it
+# asks "Quit Windows?". Beside another program's window, or under a window manager (even
+# started with setsid, as a service or a window manager's start line does), it closes at once.
+close_vinto() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key alt+F4
+}
+ends_with_0() {
+    await 100 ended "$vinto_pid" || fail "$1: Alt+F4 did not end the program"
+    wait "$vinto_pid"
+    local status=$?
+    vinto_pid=
+    [ "$status" = 0 ] || fail "$1: exit code $status"
+}
+start_vinto
+close_vinto
+box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Vinto Command Shell$' | head -1)
+[ -n "$box" ] || fail "alone on the display, closing asked nothing"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+ends_with_0 "alone, after OK"
+
+xterm -geometry 20x2+600+600 -e sleep 600 &
+other_pid=$!
+await 100 xdotool search --onlyvisible --class '^xterm$' || fail "no other window appeared"
+start_vinto
+close_vinto
+ends_with_0 "beside another window"
+kill "$other_pid"
+wait "$other_pid" 2>/dev/null
+
 start_wm
+# (setsid --wait lives as long as the program, so its pid stands for the program's.)
+setsid --wait "$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+close_vinto
+ends_with_0 "under a window manager, started with setsid"
 
 # SIGTERM while a box waits: the moved window's place is kept, nothing is asked, code 0.
 printf '\r\n%.0s' $(seq 10) >"$settings"
