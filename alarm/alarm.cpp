@@ -9,6 +9,7 @@
 
 #define MINUTE_MS 60000
 #define SECOND_MS 1000
+#define DAY_SECONDS 86400L
 #define BEEP_COUNT 15
 #define BEEP_SPACING_MS 50
 
@@ -45,8 +46,12 @@ static void StartAlarmTimer(UINT interval) {
     if (!SetTimer(mainDialog, ALARM_TIMER_ID, interval, NULL)) ReportTimerFailure();
 }
 
+// The alarm is disarmed as it fires, not when its notice or its line is done: while an
+// error box of its line is up the main window stays usable, and an alarm entered there is
+// a new one that this firing must leave armed.
 static void FireAlarm(void) {
     SoundAlarmBeeps();
+    AlarmSetting.armed = 0;
     if (AlarmSetting.runsCommand == 1) {
         // 103 where a button would pass its handle: the main window runs commands only from controls.
         SetDlgItemText(mainDialog, IDC_COMMAND, AlarmSetting.text);
@@ -54,8 +59,14 @@ static void FireAlarm(void) {
     } else {
         SendMessage(mainDialog, WM_ALARMNOTICE, 0, 0);
     }
-    AlarmSetting.armed = 0;
     SaveSettings();
+}
+
+// Whether the alarm's date lies after today's.
+static BOOL AlarmDayIsLater(void) {
+    if (AlarmSetting.year != clockNow.year) return AlarmSetting.year > clockNow.year;
+    if (AlarmSetting.month != clockNow.month) return AlarmSetting.month > clockNow.month;
+    return AlarmSetting.day > clockNow.day;
 }
 
 // The clock is read afresh at every tick, so an alarm whose moment went by while the
@@ -67,11 +78,17 @@ INT CheckAlarm(void) {
 
     if (AlarmSetting.armed == 0) return 0;
     ReadClockNow();
+    nowSeconds = (LONG)clockNow.hour * 3600 + (LONG)clockNow.minute * 60 + clockNow.second;
     if (AlarmSetting.year != clockNow.year || AlarmSetting.month != clockNow.month ||
         AlarmSetting.day != clockNow.day) {
+        // A later day's alarm is looked at every minute, and at midnight, so that it fires
+        // on its day however long the program has run; a day gone by never comes.
+        if (!AlarmDayIsLater()) return 0;
+        KillTimer(mainDialog, ALARM_TIMER_ID);
+        ahead = DAY_SECONDS - nowSeconds;
+        StartAlarmTimer(ahead > 60 ? MINUTE_MS : (UINT)(ahead * SECOND_MS));
         return 0;
     }
-    nowSeconds = (LONG)clockNow.hour * 3600 + (LONG)clockNow.minute * 60 + clockNow.second;
     alarmSeconds = (LONG)AlarmSetting.hour * 3600 + (LONG)AlarmSetting.minute * 60 + AlarmSetting.second;
     KillTimer(mainDialog, ALARM_TIMER_ID);
     ahead = alarmSeconds - nowSeconds;
@@ -88,6 +105,8 @@ INT CheckAlarm(void) {
 }
 
 void ShowAlarmNotice(HWND mainWindow) {
+    INT previousMode;
+
     FormatTimeLine(alarmNoticeText);
     lstrcat(alarmNoticeText, AlarmSetting.text);
     KillTimer(mainWindow, ALARM_TIMER_ID);
@@ -95,9 +114,12 @@ void ShowAlarmNotice(HWND mainWindow) {
     if (stayOnTop == 0) {
         SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     }
+    // The keys go back to the window that had them: a notice over the Quick Help leaves
+    // Esc to close the help, not to minimise the main window under it.
+    previousMode = dialogMode;
     dialogMode = MODE_MSGBOX;
     MessageBox(mainWindow, alarmNoticeText, "Alarm Notice:", MB_OK | MB_ICONEXCLAMATION);
-    dialogMode = MODE_MAIN;
+    dialogMode = previousMode;
     if (stayOnTop == 0) {
         SetWindowPos(mainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     }

@@ -254,7 +254,7 @@ TEST_F(AlarmDialogTest, ARejectedOkKeepsTheDialogOpen) {
     EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
 }
 
-TEST_F(AlarmDialogTest, OkForALaterDayArmsTheAlarmAndLeavesItWaiting) {
+TEST_F(AlarmDialogTest, OkForALaterDayArmsTheAlarmAndWatchesForItsDay) {
     headless::Click(IDC_ALARM);
     headless::Then([] {
         Fill("6", "16", "7", "30", "0");
@@ -279,9 +279,9 @@ TEST_F(AlarmDialogTest, OkForALaterDayArmsTheAlarmAndLeavesItWaiting) {
         EXPECT_EQ(file.substr(file.size() - line.size()), line);
     });
     RunProgram();
-    // Not today: no timer yet.
-    EXPECT_TRUE(headless::CallsNamed("SetTimer").empty());
-    EXPECT_TRUE(headless::CallsNamed("KillTimer").empty());
+    // Not today: the minute timer looks out for its day.
+    ASSERT_EQ(headless::CallsNamed("SetTimer").size(), 1u);
+    EXPECT_EQ(headless::CallsNamed("SetTimer")[0].detail, "1 60000");
 }
 
 // The fields start at the present second: OK at once makes an alarm that is due, and it fires

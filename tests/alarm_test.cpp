@@ -231,24 +231,57 @@ TEST_F(AlarmTest, AnAlarmSleptThroughFiresWhenTheMachineWakes) {
                 {"MessageBox"});
 }
 
-TEST_F(AlarmTest, AnAlarmOfAnotherDayWaitsWithoutATimer) {
+// A date gone by is never reached, and keeps no timer.
+TEST_F(AlarmTest, AnAlarmOfADayGoneByNeverFires) {
     headless::Then([] {
         headless::ClearLogs();
-        Arm(2026, 6, 16, 0, 0, 30, "tomorrow");
-        EXPECT_EQ(CheckAlarm(), 0);
-    });
-    headless::AdvanceClock(20 * 3600 * 1000);  // past its moment: nobody looks
-    headless::Then([] {
-        EXPECT_EQ(AlarmSetting.armed, 1);
-        // A date gone by is never reached.
         Arm(2026, 6, 14, 10, 0, 0, "yesterday");
         EXPECT_EQ(CheckAlarm(), 0);
     });
+    headless::AdvanceClock(3 * 24 * 3600 * 1000);
+    RunProgram();
+    EXPECT_TRUE(headless::Beeps().empty());
+    EXPECT_EQ(AlarmSetting.armed, 1);
+    EXPECT_TRUE(headless::CallsNamed("SetTimer").empty());
+}
+
+// An alarm for a later day keeps timer 1 looking once a minute, and the last tick before
+// midnight comes at midnight, so that the alarm fires at its very second on its day in a
+// run that keeps going.
+TEST_F(AlarmTest, ALaterDaysAlarmFiresAtItsSecond) {
+    headless::Then([] {
+        Arm(2026, 6, 16, 0, 0, 30, "tomorrow");
+        CheckAlarm();
+        headless::ClearLogs();
+    });
+    headless::AdvanceClock(14 * 3600 * 1000 + 30 * 1000);
+    AnswerAfterTheTick(IDOK);
+    RunProgram();
+    const std::vector<DWORD> beeps = headless::Beeps();
+    ASSERT_EQ(beeps.size(), 15u);
+    EXPECT_EQ(beeps[0], (14u * 3600 + 30) * 1000 + 50);
+    ExpectCalls("tomorrow's notice", {{"MessageBox", "Alarm Notice:|0:00:30  06/16/2026\n\ntomorrow|0030", IDOK}},
+                {"MessageBox"});
+}
+
+// A command alarm whose line fails leaves its error box up, and the main window usable
+// under it: an alarm entered meanwhile is a new one, and the old firing must not disarm it.
+TEST_F(AlarmTest, AnAlarmEnteredUnderTheFiredOnesBoxSurvives) {
+    headless::Then([] {
+        Arm(2026, 6, 15, 10, 1, 0, "cd \\nowhere", 1);
+        CheckAlarm();
+    });
+    headless::AdvanceClock(60000);
+    headless::Then([] {
+        EXPECT_EQ(dialogMode, MODE_MSGBOX);
+        // The user enters a new alarm from the main window under the box.
+        Arm(2026, 6, 15, 18, 0, 0, "evening");
+    });
+    headless::Click(IDOK);  // the error box
     RunProgram();
     EXPECT_EQ(AlarmSetting.armed, 1);
-    EXPECT_TRUE(headless::Beeps().empty());
-    EXPECT_TRUE(headless::CallsNamed("SetTimer").empty());
-    EXPECT_TRUE(headless::CallsNamed("KillTimer").empty());
+    EXPECT_EQ(AlarmSetting.hour, 18);
+    EXPECT_EQ(AlarmLine(drive), "18:00:00  06/15/2026 MESSAGE: evening");
 }
 
 // A timer still running from an earlier alarm looks at the new one every minute, and so
@@ -328,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "NoAlarm"},
         StartCase{"LaterToday", "10:00:30  06/15/2026 MESSAGE: Soon", {"1 30000"}, nullptr,
                   "10:00:30  06/15/2026 MESSAGE: Soon"},
-        StartCase{"Tomorrow", "10:00:00  06/16/2026 TO_EXEC: md later", {}, nullptr,
+        StartCase{"Tomorrow", "10:00:00  06/16/2026 TO_EXEC: md later", {"1 60000"}, nullptr,
                   "10:00:00  06/16/2026 TO_EXEC: md later"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
@@ -350,10 +383,11 @@ TEST_F(AlarmTest, TheAlarmFiresWhileAnErrorBoxIsUp) {
     });
     headless::Click(IDOK);  // the notice
     headless::Then([] {
-        EXPECT_EQ(dialogMode, MODE_MAIN);
+        EXPECT_EQ(dialogMode, MODE_MSGBOX);  // the error box has the keys again
         EXPECT_EQ(AlarmSetting.armed, 0);
     });
     headless::Click(IDOK);  // the error box
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_MAIN); });
     RunProgram();
     ExpectCalls("notice inside the error box",
                 {{"MessageBox", "Alarm Notice:|10:01:00  06/15/2026\n\nover the box|0030", IDOK},
@@ -361,8 +395,7 @@ TEST_F(AlarmTest, TheAlarmFiresWhileAnErrorBoxIsUp) {
                 {"MessageBox"});
 }
 
-// The notice over the Quick Help: when it closes the keys belong to the main window's mode,
-// though the help is still up and still named as the active dialog.
+// The notice over the Quick Help: when it closes, the keys belong to the help again.
 TEST_F(AlarmTest, TheAlarmFiresWhileTheHelpScreenIsUp) {
     HWND help = 0;
     headless::Then([] {
@@ -378,15 +411,17 @@ TEST_F(AlarmTest, TheAlarmFiresWhileTheHelpScreenIsUp) {
     headless::Then([] { EXPECT_EQ(dialogMode, MODE_MSGBOX); });
     headless::Click(IDOK);
     headless::Then([&] {
-        EXPECT_EQ(dialogMode, MODE_MAIN);
+        EXPECT_EQ(dialogMode, MODE_HELP);
         EXPECT_EQ(activeDialog, help);
         EXPECT_TRUE(IsWindow(help));
         EXPECT_EQ(helpOpen, 1);
         EXPECT_EQ(AlarmSetting.armed, 0);
-        PostMessage(help, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
+    // Esc closes the help, as before the notice; it does not minimise the window under it.
+    headless::Key(VK_ESCAPE);
     headless::Then([&] {
         EXPECT_FALSE(IsWindow(help));
+        EXPECT_FALSE(IsIconic(mainDialog));
         EXPECT_EQ(activeDialog, mainDialog);
         EXPECT_EQ(dialogMode, MODE_MAIN);
     });
