@@ -19,7 +19,6 @@ namespace sdl {
 namespace {
 
 constexpr int TONE_HZ = 880;
-constexpr int TONE_MS = 120;
 constexpr int FADE_SAMPLES = 64;
 constexpr int16_t LOUDNESS = 6000;
 constexpr uint32_t LINGER_MS = 100;  // after the tone, before the device closes
@@ -36,6 +35,11 @@ bool HasSound() {
 }
 
 }  // namespace
+
+uint32_t QueueTone(uint32_t now, uint32_t silentAt) {
+    const uint32_t start = static_cast<int32_t>(silentAt - now) > 0 ? silentAt : now;
+    return start + TONE_MS;
+}
 
 bool Speaker::Open() {
     if (device_) return true;
@@ -80,8 +84,7 @@ void Speaker::Beep(uint32_t now, SDL_Window* window) {
         tone[static_cast<size_t>(i)] = static_cast<int16_t>((i % period) < period / 2 ? level : -level);
     }
     SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
-    const uint32_t start = static_cast<int32_t>(silentAt_ - now) > 0 ? silentAt_ : now;
-    silentAt_ = start + TONE_MS;
+    silentAt_ = QueueTone(now, silentAt_);
 }
 
 uint32_t Speaker::Tick(uint32_t now) {

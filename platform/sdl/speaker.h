@@ -10,6 +10,14 @@
 
 namespace sdl {
 
+// A beep is shorter than the 50 ms between the alarm's beeps, so that its 15 beeps sound
+// as 15 and end after about three quarters of a second.
+constexpr int TONE_MS = 40;
+
+// When the queued tones have played, once a tone asked for at `now` is queued after those
+// still playing until `silentAt`.
+uint32_t QueueTone(uint32_t now, uint32_t silentAt);
+
 class Speaker {
 public:
     // Plays one tone after whatever is still playing. `window` is any of the program's
