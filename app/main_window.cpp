@@ -27,9 +27,9 @@
 // which moves and sizes count as the user's changes.
 INT startupPhase;
 
+// The last two lines stay empty: the "Close" button stands there.
 static const char* const panelLines[PANEL_LINE_COUNT] = {
     "Vinto: a small command shell for every day.",
-    "",
     "Type DOS commands in the box above and press Enter:",
     "cd, md, rd, del, ren, set, path and drive letters run here;",
     "dir and copy open a DOS window; anything else starts",
@@ -39,6 +39,7 @@ static const char* const panelLines[PANEL_LINE_COUNT] = {
     "Up and Down bring back the last 20 lines; Esc clears the line.",
     "The buttons 0 to 9 keep command lines for good.",
     "F1 shows the quick help, F10 the default size.",
+    "",
     "",
 };
 

@@ -410,7 +410,8 @@ TEST_F(MainWindowTest, HeightRuleSnapsDraggedHeights) {
         INT kept;
         bool paused;
     };
-    const Case cases[] = {{150, 79, true}, {90, 79, false}, {237, 237, false}, {79, 79, false}};
+    const Case cases[] = {{150, 79, true},  {90, 79, false},  {237, 237, false}, {79, 79, false},
+                          {80, 79, false},  {99, 79, false},  {100, 79, true},   {236, 79, true}};
     for (const Case& c : cases) {
         headless::Then([c] {
             headless::ClearLogs();
@@ -433,6 +434,29 @@ TEST_F(MainWindowTest, HeightRuleSnapsDraggedHeights) {
             EXPECT_EQ(!platform::Find(mainDialog)->painted.empty(), c.kept >= 237) << "dragged to " << c.dragged;
         });
     }
+    RunProgram();
+}
+
+// In the tall window the information panel's words stay clear of the "Close" button.
+TEST_F(MainWindowTest, ThePanelLeavesTheCloseButtonsPlaceEmpty) {
+    headless::Then([] { MoveWindow(mainDialog, 10, 10, 460, 300, TRUE); });
+    headless::Then([] {
+        const platform::Window* window = platform::Find(mainDialog);
+        ASSERT_EQ(window->painted.size(), 12u);
+        RECT button;
+        GetWindowRect(GetDlgItem(mainDialog, IDC_CLOSE), &button);
+        POINT corner = {button.left, button.top};
+        ScreenToClient(mainDialog, &corner);
+        const RECT place = {corner.x, corner.y, static_cast<INT>(corner.x + button.right - button.left),
+                            static_cast<INT>(corner.y + button.bottom - button.top)};
+        for (const platform::TextRun& run : window->painted) {
+            const INT right = static_cast<INT>(run.x + platform::TextWidth(run.text, run.text.size()));
+            const INT bottom = static_cast<INT>(run.y + platform::LINE_HEIGHT);
+            const bool overlaps = !run.text.empty() && run.x < place.right && right > place.left &&
+                                  run.y < place.bottom && bottom > place.top;
+            EXPECT_FALSE(overlaps) << "\"" << run.text << "\" at " << run.y;
+        }
+    });
     RunProgram();
 }
 
