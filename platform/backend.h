@@ -174,6 +174,14 @@ public:
         *width = 1024;
         *height = 768;
     }
+    // Each connected monitor's area for windows, in the program's pixels, the primary first;
+    // never empty. By default the one screen of ScreenSize.
+    virtual std::vector<RECT> Monitors() {
+        INT width = 1024;
+        INT height = 768;
+        ScreenSize(&width, &height);
+        return {RECT{0, 0, width, height}};
+    }
 
     // Records for tests; the real backend ignores them.
     virtual void RecordMessage(const MessageRecord&) {}

@@ -548,6 +548,25 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 INT GetSystemMetrics(INT nIndex);
 
+// Monitors: a handle for each connected one, found by a rectangle on the screen.
+typedef WORD HMONITOR;
+#define MONITOR_DEFAULTTONULL 0x0000
+#define MONITOR_DEFAULTTOPRIMARY 0x0001
+#define MONITOR_DEFAULTTONEAREST 0x0002
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;  // the monitor's area
+    RECT rcWork;     // the part of it windows may take
+    DWORD dwFlags;   // MONITORINFOF_PRIMARY for the primary one
+} MONITORINFO;
+#define MONITORINFOF_PRIMARY 0x0001
+// The monitor that holds most of the rectangle. When none holds any of it: 0 with
+// MONITOR_DEFAULTTONULL, the primary with MONITOR_DEFAULTTOPRIMARY, the one nearest to it
+// with MONITOR_DEFAULTTONEAREST.
+HMONITOR MonitorFromRect(const RECT* lprc, DWORD dwFlags);
+// Fills lpmi (whose cbSize the caller sets) for a monitor; FALSE for an unknown handle.
+BOOL GetMonitorInfo(HMONITOR hMonitor, MONITORINFO* lpmi);
+
 // Messages
 BOOL GetMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL PeekMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);

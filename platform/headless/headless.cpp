@@ -43,6 +43,7 @@ public:
     std::function<UINT(const platform::ProgramStart&)> spawner;
     UINT startResult = 33;
     std::function<void(const std::string&)> starved;
+    std::vector<RECT> monitors;  // empty: the default screen
 
     std::vector<platform::MessageRecord> messages;
     std::vector<platform::CallRecord> calls;
@@ -138,6 +139,7 @@ public:
     }
 
     UINT CountTasks() override { return tasks; }
+    std::vector<RECT> Monitors() override { return monitors.empty() ? Backend::Monitors() : monitors; }
 
     void RecordMessage(const platform::MessageRecord& record) override { messages.push_back(record); }
     void RecordCall(const platform::CallRecord& record) override { calls.push_back(record); }
@@ -325,6 +327,7 @@ void SetSpawner(std::function<UINT(const platform::ProgramStart&)> spawner) {
     Current().spawner = std::move(spawner);
 }
 void SetStartResult(UINT result) { Current().startResult = result; }
+void SetMonitors(const std::vector<RECT>& monitors) { Current().monitors = monitors; }
 void OnStarved(std::function<void(const std::string&)> handler) { Current().starved = std::move(handler); }
 
 uint32_t Now() { return Current().ticks; }

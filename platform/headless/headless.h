@@ -44,6 +44,8 @@ void SetWallClock(int year, int month, int day, int hour, int minute, int second
 void SetSpawner(std::function<UINT(const platform::ProgramStart&)> spawner);
 // What StartProgram and StartDosWindow answer (33 by default).
 void SetStartResult(UINT result);
+// The monitors' areas, the primary first; by default one of 1024 x 768 at 0, 0.
+void SetMonitors(const std::vector<RECT>& monitors);
 // Called when a modal loop waits for input the script does not provide. The default
 // prints the message and aborts the process.
 void OnStarved(std::function<void(const std::string&)> handler);

@@ -148,6 +148,22 @@ public:
         *height = screenHeight_;
     }
 
+    // Each display's usable area (without the desktop's panels), in the program's pixels.
+    std::vector<RECT> Monitors() override {
+        std::vector<RECT> monitors;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect area;
+            if (SDL_GetDisplayUsableBounds(i, &area) != 0 || area.w <= 0) {
+                if (SDL_GetDisplayBounds(i, &area) != 0 || area.w <= 0) continue;
+            }
+            const auto pixels = [this](int value) { return static_cast<INT>(std::clamp(value / scale_, -0x7FFF, 0x7FFF)); };
+            monitors.push_back(RECT{pixels(area.x), pixels(area.y), pixels(area.x + area.w), pixels(area.y + area.h)});
+        }
+        if (monitors.empty()) return Backend::Monitors();
+        return monitors;
+    }
+
 private:
     static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
 
