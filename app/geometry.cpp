@@ -39,6 +39,26 @@ static void RecordWindowRect(HWND window) {
     WindowGeometry.height = (INT)(rect.bottom - rect.top);
 }
 
+// The edge of a span of `size` moved into [low, high), or to low when it does not fit.
+static INT PlaceWithin(INT start, INT size, INT low, INT high) {
+    if (start + size > high) start = (INT)(high - size);
+    if (start < low) start = low;
+    return start;
+}
+
+void KeepOnScreen(WINDOWGEOMETRY* rect) {
+    RECT area = {rect->left, rect->top, (INT)(rect->left + rect->width), (INT)(rect->top + rect->height)};
+    MONITORINFO monitor;
+
+    if (MonitorFromRect(&area, MONITOR_DEFAULTTONULL)) return;
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfo(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    rect->left = PlaceWithin(rect->left, rect->width, monitor.rcWork.left, monitor.rcWork.right);
+    rect->top = PlaceWithin(rect->top, rect->height, monitor.rcWork.top, monitor.rcWork.bottom);
+    rect->right = (INT)(rect->left + rect->width);
+    rect->bottom = (INT)(rect->top + rect->height);
+}
+
 void SyncWindowRect(HWND window, INT mode) {
     HWND edit;
     RECT editClient;

@@ -37,6 +37,10 @@ extern char appTitle[APP_TITLE_LENGTH + 1];
 // Records the window's rectangle into WindowGeometry (SYNC_RECORD; nothing while it is
 // minimised), applies it back with the height rule (SYNC_APPLY), or both.
 void SyncWindowRect(HWND window, INT mode);
+// A rectangle that lies on no connected monitor (one unplugged since, a smaller screen) is
+// moved onto the nearest monitor's area with its size kept: within it, or from its top-left
+// corner when it is larger. Any other rectangle stays as it is. Changes only *rect.
+void KeepOnScreen(WINDOWGEOMETRY* rect);
 // Gives the window 460 x 79 pixels at its present position.
 void RestoreDefaultSize(HWND window);
 // Reads the current drive and directory into currentDir (in lower case; a path too long

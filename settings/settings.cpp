@@ -143,6 +143,8 @@ static void ReadWindowRect(HWND mainWindow, LPCSTR line) {
         SetWindowPos(mainWindow, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
+    // Brought onto a monitor for this run only: the file keeps what the user left.
+    KeepOnScreen(&saved);
     WindowGeometry = saved;
     SetWindowPos(mainWindow, order, WindowGeometry.left, WindowGeometry.top, WindowGeometry.width,
                  WindowGeometry.height, 0);

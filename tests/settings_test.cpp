@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -588,6 +589,62 @@ TEST_F(SettingsTest, TheSavedPlacementAtStartIsNoChange) {
     RunProgram();
     EXPECT_TRUE(headless::CallsNamed("DosCreateUniqueFile").empty());
     EXPECT_TRUE(headless::CallsNamed("DosReplaceFile").empty());
+}
+
+TEST_F(SettingsTest, ARectangleOffEveryMonitorStartsOnTheNearestWithoutASave) {
+    const RECT left = {0, 0, 1024, 768};
+    const RECT right = {1024, 0, 2304, 1024};  // a taller monitor beside it
+    struct Case {
+        const char* name;
+        std::vector<RECT> monitors;
+        INT savedLeft, savedTop, width, height;
+        INT left, top;  // where the window starts
+    };
+    const Case cases[] = {
+        {"on the monitor", {left}, 100, 50, 460, 82, 100, 50},
+        {"partly on it", {left}, 900, 700, 460, 82, 900, 700},
+        {"on the second monitor", {left, right}, 1500, 900, 460, 82, 1500, 900},
+        {"the second monitor unplugged", {left}, 1500, 900, 460, 82, 564, 686},
+        {"below the only monitor", {left}, 100, 2000, 460, 82, 100, 686},
+        {"wider than the monitor", {left}, 3000, 10, 1500, 82, 0, 10},
+        {"nearer the second monitor", {left, right}, 100, 1500, 460, 82, 1024, 942},
+        {"right of both", {right, left}, 5000, 10, 460, 300, 1844, 10},
+    };
+    for (const Case& c : cases) {
+        Forget();
+        headless::SetMonitors(c.monitors);
+        char rect[64];
+        std::snprintf(rect, sizeof rect, "left=%04d| top=%04d| right=%04d| bottom=%04d", c.savedLeft, c.savedTop,
+                      c.savedLeft + c.width, c.savedTop + c.height);
+        drive.Write(INI, Lines(FileLines(Slots(), "nowait notop", rect, "NoAlarm")));
+        const HWND window = LoadIntoNewWindow();
+        RECT placed;
+        GetWindowRect(window, &placed);
+        EXPECT_EQ(placed.left, c.left) << c.name;
+        EXPECT_EQ(placed.top, c.top) << c.name;
+        EXPECT_EQ(placed.right - placed.left, c.width) << c.name;
+        EXPECT_EQ(placed.bottom - placed.top, c.height) << c.name;
+        EXPECT_EQ(WindowGeometry.left, c.left) << c.name;
+        EXPECT_EQ(WindowGeometry.bottom, c.top + c.height) << c.name;
+        EXPECT_EQ(settingsDirty, 0) << c.name;
+        DestroyWindow(window);
+    }
+
+    // The whole program: brought onto the screen, and the file stays as the user left it.
+    Forget();
+    headless::SetMonitors({left});
+    const std::string saved =
+        Lines(FileLines(Slots({"dir"}), "nowait notop", "left=1500| top=0900| right=1960| bottom=0982", "NoAlarm"));
+    drive.Write(INI, saved);
+    headless::Then([] {
+        RECT placed;
+        GetWindowRect(mainDialog, &placed);
+        EXPECT_EQ(placed.left, 564);
+        EXPECT_EQ(placed.top, 686);
+    });
+    headless::Key(VK_F4, platform::MOD_ALT);
+    RunProgram();
+    EXPECT_EQ(drive.Read(INI), saved);
 }
 
 TEST_F(SettingsTest, SaveButtonWritesOnlyChangesAndTriesAgainAfterAFailure) {
