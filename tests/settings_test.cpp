@@ -249,6 +249,8 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
              return s;
          }()},
     };
+    // A screen that holds every rectangle here, so that each is read back where it was saved.
+    headless::SetMonitors({{0, 0, 0x7FFF, 0x7FFF}});
     for (const RoundTrip& c : cases) {
         Forget();
         Apply(c.written);
