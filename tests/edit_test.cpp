@@ -121,6 +121,11 @@ TEST_F(EditTest, KeysMoveSelectAndUseTheClipboard) {
          "md\ta\x1b\x7f b\nc"},
         {"shift+insert replaces the selection", "cd old", 3, 6, "new", {{VK_INSERT, MOD_SHIFT}}, "cd new", 6, 6,
          "new"},
+        // The desktop's clipboard is UTF-8; a word the code page lacks is pasted as its alias.
+        {"a copy reaches the desktop as UTF-8", "cd caf\xE9", 3, 7, "", {{'C', MOD_CONTROL}}, "cd caf\xE9", 3, 7,
+         "caf\xC3\xA9"},
+        {"a paste keeps accents", "cd ", 3, 3, "caf\xC3\xA9/\xCE\xB1\xCE\xB2\xCE\xB3", {{'V', MOD_CONTROL}},
+         "cd caf\xE9/~8287BA53", 17, 17, "caf\xC3\xA9/\xCE\xB1\xCE\xB2\xCE\xB3"},
         {"home and end", "md work", 3, 3, "", {{VK_END, MOD_NONE}, {VK_LEFT, MOD_NONE}, {VK_HOME, MOD_NONE}},
          "md work", 0, 0, ""},
     };

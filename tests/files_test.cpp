@@ -85,6 +85,20 @@ TEST_F(DosFiles, RoundTripThroughHandles) {
     }
 }
 
+// A name in the program's code page is a UTF-8 name on the host, found again in any case;
+// what the file holds is written as given.
+TEST_F(DosFiles, NamesCrossToTheHostAsUtf8) {
+    drive.MakeDir("Donn\xC3\xA9" "es");
+    const HFILE created = _lcreat("D:\\DONN\xC9" "ES\\Caf\xE9.txt", 0);
+    ASSERT_NE(created, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(created, "caf\xE9", 4), 4u);
+    EXPECT_EQ(_lclose(created), 0);
+    EXPECT_EQ(drive.Read("Donn\xC3\xA9" "es/Caf\xC3\xA9.txt"), "caf\xE9");
+    const HFILE opened = _lopen("donn\xE9" "es\\CAF\xC9.TXT", OF_READ);
+    EXPECT_NE(opened, HFILE_ERROR);
+    EXPECT_EQ(_lclose(opened), 0);
+}
+
 TEST_F(DosFiles, CreateTruncatesAndZeroByteWriteCuts) {
     drive.Write("Data/old.txt", "a long old content");
     HFILE file = _lcreat("data\\OLD.TXT", 0);

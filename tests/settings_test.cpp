@@ -206,11 +206,17 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
     everything.top = 1;
     State offScreen = WithRect(plain, -30, -5, 460, 82);
     State huge = WithRect(plain, 9000, 100, 1500, 20000);
+    State accented = plain;
+    accented.slots = Slots({"cd \\Donn\xE9" "es"});
     huge.wait = 1;
     const std::vector<RoundTrip> cases = {
         {"start values", plain, Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "NoAlarm")), plain},
         {"slots, options and the window", everything,
          Lines(FileLines(everything.slots, "wait top", SAVED_RECT, "NoAlarm")), everything},
+        // The file is in the program's code page, whatever the host's names are in.
+        {"accents stay single bytes", WithAlarm(accented, 0, 9, 5, 0, 3, 3, 2027, "Caf\xE9 \x80 5"),
+         Lines(FileLines(accented.slots, "nowait notop", ZERO_RECT, "09:05:00  03/03/2027 MESSAGE: Caf\xE9 \x80 5")),
+         WithAlarm(accented, 0, 9, 5, 0, 3, 3, 2027, "Caf\xE9 \x80 5")},
         {"message alarm at 9:05:00 on 3 March", WithAlarm(plain, 0, 9, 5, 0, 3, 3, 2027, "Call Ann"),
          Lines(FileLines(Slots(), "nowait notop", ZERO_RECT, "09:05:00  03/03/2027 MESSAGE: Call Ann")),
          WithAlarm(plain, 0, 9, 5, 0, 3, 3, 2027, "Call Ann")},
