@@ -251,9 +251,21 @@ bool SdlBackend::Start(std::string* error) {
         SDL_Quit();
         return false;
     }
+    // Like the shell of old, Vinto is the shell when it is the first thing on the display:
+    // started by an X session script with no window manager and no other program shown.
+    float xftDpi = 0;
+    shell_ = AloneOnDisplay(&xftDpi);
+    // The pixel scale: asked for, then as the desktop scales its toolkits' windows and
+    // fonts, then from the screen's own resolution.
     float dpi = 0;
-    if (const char* forced = std::getenv("VINTO_SCALE")) {
+    const char* forced = std::getenv("VINTO_SCALE");
+    const char* gdk = std::getenv("GDK_SCALE");
+    if (forced && std::atoi(forced) > 0) {
         scale_ = std::clamp(std::atoi(forced), 1, MAX_SCALE);
+    } else if (gdk && std::atoi(gdk) > 0) {
+        scale_ = std::clamp(std::atoi(gdk), 1, MAX_SCALE);
+    } else if (xftDpi > 0) {
+        scale_ = std::clamp(static_cast<int>(xftDpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
     } else if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
         scale_ = std::clamp(static_cast<int>(dpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
     }
@@ -263,9 +275,6 @@ bool SdlBackend::Start(std::string* error) {
         screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.h) / scale_));
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-    // Like the shell of old, Vinto is the shell when it is the first thing on the display:
-    // started by an X session script with no window manager and no other program shown.
-    shell_ = AloneOnDisplay();
     signals_ = WatchEndSignals();
     // Off X11 the loop sleeps in SDL_WaitEvent, which only an event in SDL's queue wakes.
     if (std::strcmp(chosen, "x11") != 0) endSessionEvent_ = EndSignalEvents();

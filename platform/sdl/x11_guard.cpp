@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -80,11 +81,15 @@ int X11Connection(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
-bool AloneOnDisplay() {
+bool AloneOnDisplay(float* xftDpi) {
+    *xftDpi = 0;
     if (!OnX11()) return false;
     // A connection of its own, asked once before the program shows anything.
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
+    if (const char* resources = XResourceManagerString(display)) {
+        if (const char* found = std::strstr(resources, "Xft.dpi:")) *xftDpi = std::strtof(found + 8, nullptr);
+    }
     const Window root = DefaultRootWindow(display);
     bool alone = true;
     Atom type = None;
@@ -119,7 +124,10 @@ bool AloneOnDisplay() {
 
 #else
 
-bool AloneOnDisplay() { return false; }
+bool AloneOnDisplay(float* xftDpi) {
+    *xftDpi = 0;
+    return false;
+}
 int X11Connection(SDL_Window*) { return -1; }
 void GuardX11() {}
 void NoteDestroyed(SDL_Window*) {}

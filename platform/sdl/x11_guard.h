@@ -20,7 +20,8 @@ int X11Connection(SDL_Window* window);
 
 // Whether the display has nothing on it yet: no window manager and no other program's
 // window shown. False off X11 (a Wayland compositor is a desktop of its own).
-bool AloneOnDisplay();
+// `xftDpi`: the desktop's font resolution (the Xft.dpi resource), 0 when it sets none.
+bool AloneOnDisplay(float* xftDpi);
 
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);

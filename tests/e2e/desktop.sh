@@ -138,6 +138,30 @@ grep -q 'left=0240| top=0160| right=0700| bottom=0239' "$settings" ||
     fail "SIGTERM did not keep the place: $(sed -n 12p "$settings")"
 [ -s "$work/vinto.log" ] && fail "SIGTERM printed something"
 
+# The desktop's scale: GDK_SCALE, then the Xft.dpi resource; VINTO_SCALE over both.
+scaled() {
+    local size=$1
+    shift
+    env "$@" "$vinto" >"$work/vinto.log" 2>&1 &
+    vinto_pid=$!
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
+    [ -n "$window" ] || fail "no window appeared ($*)"
+    await 50 eval 'xdotool getwindowgeometry "$window" | grep -q "Geometry: $size"' ||
+        fail "$*: $(xdotool getwindowgeometry "$window" | tr '\n' ' '), not $size"
+    kill -TERM "$vinto_pid"
+    await 50 ended "$vinto_pid" || fail "SIGTERM did not end the program"
+    wait "$vinto_pid"
+    vinto_pid=
+}
+rm -f "$settings"
+scaled 920x158 GDK_SCALE=2
+scaled 460x79 GDK_SCALE=2 VINTO_SCALE=1
+if command -v xrdb >/dev/null; then
+    echo 'Xft.dpi: 192' | xrdb -merge
+    scaled 920x158
+    echo 'Xft.dpi: 96' | xrdb -merge
+fi
+
 # The display goes away: one line, a nonzero code, within a second.
 start_vinto
 kill -KILL "$xvfb_pid"
