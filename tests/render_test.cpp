@@ -184,6 +184,48 @@ TEST_F(RenderTest, LongTextScrollsSoTheCaretShows) {
     ExpectGolden("form_scrolled", Render(form));
 }
 
+// A blinking caret is redrawn alone: the box the renderer reports, inverted, turns one phase's
+// picture into the other's, and no pixel outside it differs.
+TEST_F(RenderTest, TheCaretsBoxAloneTurnsOnePhaseIntoTheOther) {
+    struct Case {
+        const char* label;
+        int focusId;
+        bool hostFocused;
+        INT caretAt;  // -1 for the end of the text
+        bool shows;
+    };
+    const Case cases[] = {
+        {"caret inside the text", 102, true, 4, true},
+        {"caret at the end of a scrolled line", 102, true, -1, true},
+        {"focus on a button", 125, true, 0, false},
+        {"desktop keyboard elsewhere", 102, false, 4, false},
+    };
+    for (const Case& c : cases) {
+        const HWND form = ShowForm();
+        MoveWindow(form, 100, 100, 300, 79, TRUE);
+        MoveWindow(GetDlgItem(form, 102), 2, 2, 288, 26, FALSE);
+        SetDlgItemText(form, 102, "copy c:\\windows\\system\\drivers\\long-name.drv d:\\backup\\end");
+        SetFocus(GetDlgItem(form, c.focusId));
+        const INT at = c.caretAt >= 0 ? c.caretAt : static_cast<INT>(GetWindowTextLength(GetDlgItem(form, 102)));
+        SendDlgItemMessage(form, 102, EM_SETSEL, 0, MAKELONG(at, at));
+        harness::RunUntilIdle(form);
+        render::Box caret;
+        render::Canvas on;
+        render::Canvas off;
+        ASSERT_TRUE(render::RenderTopLevel(form, {c.hostFocused, true, render::FramePart::NOWHERE}, &on, &caret));
+        render::Box again;
+        ASSERT_TRUE(render::RenderTopLevel(form, {c.hostFocused, false, render::FramePart::NOWHERE}, &off, &again));
+        EXPECT_EQ(caret.Empty(), !c.shows) << c.label;
+        EXPECT_TRUE(caret.left == again.left && caret.top == again.top && caret.right == again.right &&
+                    caret.bottom == again.bottom)
+            << c.label;
+        EXPECT_EQ(on.Pixels() != off.Pixels(), c.shows) << c.label;
+        off.Invert(caret);
+        EXPECT_EQ(on.Pixels(), off.Pixels()) << c.label;
+        DestroyWindow(form);
+    }
+}
+
 TEST_F(RenderTest, MinimisedWindowShowsItsIcon) {
     const HWND form = ShowForm();
     CloseWindow(form);

@@ -28,6 +28,7 @@ struct Context {
     HWND focus = 0;
     bool hostFocused = true;
     bool caretOn = true;
+    Box* caret = nullptr;  // where the caret is, for a caller that blinks it on its own
 };
 
 Box ToBox(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
@@ -305,9 +306,11 @@ void Edit(Canvas& canvas, const Window& window, const Box& box, const Context& c
         canvas.Fill({markLeft, top, markRight, top + LINE_PITCH}, NAVY);
     }
     DrawText(canvas, x, top, shown, window.enabled ? BLACK : DARK_GREY, markLeft, markRight, WHITE);
-    if (focused && context.caretOn) {
-        const int caret = columnOf(edit.selEnd);
-        canvas.Invert({caret, top, caret + 1, top + LINE_PITCH});
+    if (focused) {
+        const int column = columnOf(edit.selEnd);
+        const Box caret = Intersect(canvas.Clip(), {column, top, column + 1, top + LINE_PITCH});
+        if (context.caret) *context.caret = caret;
+        if (context.caretOn) canvas.Invert(caret);
     }
     canvas.SetClip(saved);
 }
@@ -534,7 +537,8 @@ void DrawIconic(Canvas& canvas, const Window& window) {
 
 }  // namespace
 
-bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas) {
+bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas, Box* caret) {
+    if (caret) *caret = Box();
     const Window* found = Find(top);
     if (!found || found->parent) return false;
     if (found->iconic) {
@@ -572,6 +576,7 @@ bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas) {
     context.focus = GetFocus();
     context.hostFocused = options.hostFocused;
     context.caretOn = options.caretOn;
+    context.caret = caret;
     const HWND heavy = DefaultLook(*window, context.focus);
     for (HWND child : window->children) {
         if (const Window* control = Find(child)) Control(*canvas, *control, client, context, heavy);

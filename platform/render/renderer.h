@@ -34,8 +34,11 @@ struct RenderOptions {
 };
 
 // Draws the window `top` (a top-level window) at its outer size, caption and frame included;
-// a minimised window as its 32 x 32 icon. False when there is no such window.
-bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas);
+// a minimised window as its 32 x 32 icon. False when there is no such window. When `caret` is
+// given it receives the pixels the focused edit box's caret inverts in its on phase (whether
+// or not it is on in this one), empty when no caret shows: inverting them again gives the
+// picture of the other phase.
+bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas, Box* caret = nullptr);
 
 // Where a point (relative to the window's outer top-left corner) lies.
 FramePart HitTest(HWND top, int x, int y);

@@ -63,6 +63,11 @@ struct HostWindow {
     FramePart pressed = FramePart::NOWHERE;  // a caption box held down by the mouse
     FramePart holding = FramePart::NOWHERE;  // which box the mouse went down on
     int scale = 1;
+    // What the desktop shows, so that a blink redraws and sends only the caret's pixels.
+    render::Canvas canvas;
+    render::Box caret;          // the caret's pixels in the canvas, empty when none shows
+    bool caretShown = false;    // the phase the canvas holds
+    bool caretStale = false;    // the caret changed phase since
 };
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -170,6 +175,7 @@ private:
     HostWindow* HostOf(Uint32 windowId);
     void Create(HostWindow& host);
     void Present(HostWindow& host);
+    void PresentCaret(HostWindow& host);
     void PresentDirty();
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event);
@@ -188,7 +194,9 @@ private:
     void PushDrop(Uint32 windowId);
     POINT ScreenPoint(const HostWindow& host, int x, int y) const;
     void RestartBlink();
-    void Sleep(uint32_t milliseconds);
+    // Sleeps until input may have come or the time is up; false when the time ran out and
+    // nothing came, so that the display need not be looked at again at once.
+    bool Sleep(uint32_t milliseconds);
     // Milliseconds until the caret, a resting size or the speaker needs the loop again.
     uint32_t Chores(uint32_t now);
 
@@ -204,7 +212,6 @@ private:
     Speaker speaker_;
     std::vector<std::string> dropped_;  // files of a drop in progress
     bool dropping_ = false;
-    render::Canvas canvas_;
     int signals_ = -1;            // readable when a signal ends the session
     Uint32 endSessionEvent_ = 0;  // the event such a signal puts into SDL's queue, if any
     int connection_ = -1;         // the X connection, once a window shows which it is
@@ -425,41 +432,85 @@ void SdlBackend::DestroyTopLevel(HWND window) {
     windows_.erase(found);
 }
 
-void SdlBackend::Present(HostWindow& host) {
-    // A window that cannot be seen now keeps its need to be drawn for when it can.
-    if (!host.window || !host.state.visible || host.minimized) return;
-    host.dirty = false;
-    render::RenderOptions options;
-    options.hostFocused = host.focused;
-    options.caretOn = caretOn_;
-    options.pressed = host.pressed;
-    if (!render::RenderTopLevel(host.handle, options, &canvas_)) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
-    if (!surface) return;
+namespace {
+
+// Copies the canvas's pixels inside `box` (canvas pixels) to the window's surface at its scale
+// and sends that part to the desktop; the surface beyond the canvas is black. False when the
+// surface is not there.
+bool Blit(SDL_Window* window, const render::Canvas& canvas, int scale, const render::Box& box) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    SDL_Rect area = {box.left * scale, box.top * scale, box.Width() * scale, box.Height() * scale};
+    const SDL_Rect whole = {0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+    if (surface->format->BytesPerPixel != 4) return false;
     SDL_LockSurface(surface);
-    const int width = std::min(surface->w, canvas_.Width() * scale_);
-    const int height = std::min(surface->h, canvas_.Height() * scale_);
-    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-                        surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+    const int width = canvas.Width() * scale;
+    const int height = canvas.Height() * scale;
+    const bool direct = surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0x00FF00 &&
+                        surface->format->Bmask == 0x0000FF;
+    const render::Color* pixels = canvas.Pixels().data();
     auto* base = static_cast<uint8_t*>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
-        for (int x = 0; x < surface->w; ++x) {
-            render::Color color = 0;
-            if (x < width && y < height) color = canvas_.At(x / scale_, y / scale_);
-            if (surface->format->BytesPerPixel != 4) continue;
+        const render::Color* source = y < height ? pixels + static_cast<size_t>(y / scale) * canvas.Width() : nullptr;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const render::Color color = source && x < width ? source[x / scale] : 0;
             row[x] = direct ? color
                             : SDL_MapRGB(surface->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                                          static_cast<Uint8>(color));
         }
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(host.window);
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    return true;
+}
+
+}  // namespace
+
+void SdlBackend::Present(HostWindow& host) {
+    // A window that cannot be seen now keeps its need to be drawn for when it can.
+    if (!host.window || !host.state.visible || host.minimized) return;
+    host.dirty = false;
+    host.caretStale = false;
+    render::RenderOptions options;
+    options.hostFocused = host.focused;
+    options.caretOn = caretOn_;
+    options.pressed = host.pressed;
+    if (!render::RenderTopLevel(host.handle, options, &host.canvas, &host.caret)) return;
+    host.caretShown = caretOn_;
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (!surface) return;
+    Blit(host.window, host.canvas, scale_, {0, 0, (surface->w + scale_ - 1) / scale_, (surface->h + scale_ - 1) / scale_});
+}
+
+// The caret's phase alone changed: its pixels are inverted in the picture the desktop has and
+// only they are sent, instead of drawing and sending the whole window twice a second.
+void SdlBackend::PresentCaret(HostWindow& host) {
+    host.caretStale = false;
+    if (!host.window || !host.state.visible || host.minimized || host.caretShown == caretOn_) return;
+    if (host.caret.Empty()) {
+        host.caretShown = caretOn_;
+        return;
+    }
+    // A window whose surface no longer matches the picture (sized meanwhile) is drawn whole.
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (!surface || surface->w < host.canvas.Width() * scale_ || surface->h < host.canvas.Height() * scale_) {
+        Present(host);
+        return;
+    }
+    host.canvas.Invert(host.caret);
+    host.caretShown = caretOn_;
+    if (!Blit(host.window, host.canvas, scale_, host.caret)) Present(host);
 }
 
 void SdlBackend::PresentDirty() {
     for (auto& entry : windows_) {
-        if (entry.second.dirty) Present(entry.second);
+        if (entry.second.dirty) {
+            Present(entry.second);
+        } else if (entry.second.caretStale) {
+            PresentCaret(entry.second);
+        }
     }
 }
 
@@ -491,7 +542,7 @@ uint32_t SdlBackend::Chores(uint32_t now) {
         if (Due(blinkDue_, now)) {
             caretOn_ = !caretOn_;
             blinkDue_ = now + BLINK_MS;
-            windows_[blinking_].dirty = true;
+            windows_[blinking_].caretStale = true;
         }
         wait = std::min(wait, Until(blinkDue_, now));
     }
@@ -514,9 +565,18 @@ uint32_t SdlBackend::Chores(uint32_t now) {
 
 platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEvent* event) {
     const uint32_t begin = Ticks();
+    // A wait that ended with nothing has just read the display: looking again at once, as each
+    // blink of the caret would, only costs system calls.
+    bool justLooked = false;
     for (;;) {
         SDL_Event sdlEvent;
-        while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+        if (pending_.empty()) {
+            if (!justLooked) SDL_PumpEvents();
+            while (pending_.empty() && SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+                Translate(sdlEvent);
+            }
+        }
+        justLooked = false;
         if (TakeEndSignal()) {
             platform::InputEvent end;
             end.kind = platform::InputEvent::END_SESSION;
@@ -535,11 +595,11 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
         if (left == 0) return platform::WaitResult::TIMEOUT;
         // About to sleep: everything the program drew goes to the screen first.
         PresentDirty();
-        Sleep(std::min(left, chores));
+        justLooked = !Sleep(std::min(left, chores));
     }
 }
 
-void SdlBackend::Sleep(uint32_t milliseconds) {
+bool SdlBackend::Sleep(uint32_t milliseconds) {
     const bool forever = milliseconds == platform::WAIT_FOREVER || milliseconds == UINT32_MAX;
     int timeout = forever ? -1 : static_cast<int>(std::min<uint32_t>(milliseconds, 0x7FFFFFFF));
     if (connection_ >= 0) {
@@ -547,15 +607,16 @@ void SdlBackend::Sleep(uint32_t milliseconds) {
         // that another event is to wake with an X event, and when that window is gone by then
         // the server answers with an error about it.
         SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         pollfd ready[2] = {{connection_, POLLIN, 0}, {signals_, POLLIN, 0}};
-        poll(ready, signals_ >= 0 ? 2 : 1, timeout);
-        return;
+        return poll(ready, signals_ >= 0 ? 2 : 1, timeout) != 0;
     }
     // No window yet on X11: nothing would wake SDL for a signal, so look again soon.
     if (endSessionEvent_ == 0 && signals_ >= 0 && (timeout < 0 || timeout > 100)) timeout = 100;
     SDL_Event event;
-    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) Translate(event);
+    if (!(timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout))) return false;
+    Translate(event);
+    return true;
 }
 
 POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {

@@ -43,7 +43,8 @@ cd "$work/drive" || fail "no working directory"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # What the window should look like at start, drawn on the headless backend.
-XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" || fail "no headless picture"
+XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" "$work/headless-off.png" ||
+    fail "no headless picture"
 
 XDG_CONFIG_HOME="$work/config" "$vinto" >"$work/vinto.log" 2>&1 &
 vinto_pid=$!
@@ -60,6 +61,16 @@ await 50 same || {
     same
     fail "the real window differs from the headless picture (headless.png, real.png, diff.png)"
 }
+# A blink sends only the caret's pixels; the other phase, too, must be the whole picture.
+same_off() {
+    "$grab" "$window" "$work/real-off.png" &&
+        "$shot" compare "$work/headless-off.png" "$work/real-off.png" "$work/diff-off.png"
+}
+await 50 same_off || {
+    same_off
+    fail "with the caret off the real window differs (headless-off.png, real-off.png, diff-off.png)"
+}
+await 50 same || fail "the caret came back wrong (headless.png, real.png, diff.png)"
 
 xdotool type --delay 20 "md e2e ; cd e2e"
 xdotool key Return

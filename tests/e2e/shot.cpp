@@ -1,5 +1,6 @@
-// The headless side of the end-to-end test. "shot render OUT.png" runs the whole program on
-// the headless backend and draws its main window as it stands after start-up;
+// The headless side of the end-to-end test. "shot render OUT.png [OFF.png]" runs the whole
+// program on the headless backend and draws its main window as it stands after start-up (and
+// into OFF.png as it looks while the blinking caret is off);
 // "shot compare KEPT.png MADE.png DIFF.png" exits 0 when two pictures are the same, else
 // writes the differing pixels in red over a faded copy and exits 1; "shot measure TEXT"
 // prints how many pixels wide the text is in the system font.
@@ -18,7 +19,7 @@
 
 namespace {
 
-int Render(const char* out) {
+int Render(const char* out, const char* off) {
     std::string error;
     if (!render::OpenSystemFont(&error)) {
         std::fprintf(stderr, "shot: %s\n", error.c_str());
@@ -30,6 +31,10 @@ int Render(const char* out) {
     headless::Then([&] {
         render::Canvas canvas;
         written = render::RenderTopLevel(GetActiveWindow(), {}, &canvas) && render::WritePng(out, canvas);
+        if (written && off) {
+            written = render::RenderTopLevel(GetActiveWindow(), {true, false, render::FramePart::NOWHERE}, &canvas) &&
+                      render::WritePng(off, canvas);
+        }
         headless::Key(VK_F4, platform::MOD_ALT);
     });
     static char noArguments[] = "";
@@ -80,9 +85,12 @@ int Measure(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "render") == 0) return Render(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "render") == 0) {
+        return Render(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
     if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return Measure(argv[2]);
-    std::fprintf(stderr, "usage: shot render OUT.png | shot compare KEPT.png MADE.png DIFF.png | shot measure TEXT\n");
+    std::fprintf(stderr,
+                 "usage: shot render OUT.png [OFF.png] | shot compare KEPT.png MADE.png DIFF.png | shot measure TEXT\n");
     return 2;
 }
