@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <unordered_map>
@@ -210,18 +211,35 @@ Parsed ParseDosPath(const std::string& dosPath) {
         parsed.error = DOSERR_INVALID_DRIVE;
         return parsed;
     }
+    // No host name holds a NUL: the host would read the path only up to it.
+    if (rest.find('\0') != std::string::npos) return parsed;
     const Drive& drive = drives[parsed.drive];
     if (rest.empty() || !IsSeparator(rest[0])) parsed.names = drive.currentDir;
+    // The parent's host path grows and shrinks with the names, so that a path of many
+    // parts costs time in proportion to its length. Past the longest path the host takes,
+    // no name can be looked up, and the names stay as typed.
+    std::string parent = JoinHost(drive.root, parsed.names);
+    std::vector<size_t> parentLengths;
     for (const std::string& name : SplitNames(rest)) {
         if (name == ".") continue;
         if (name == "..") {
             // The drive's root is as far up as a DOS path reaches.
-            if (!parsed.names.empty()) parsed.names.pop_back();
+            if (parsed.names.empty()) continue;
+            parsed.names.pop_back();
+            if (parentLengths.empty()) {
+                parent = JoinHost(drive.root, parsed.names);
+            } else {
+                parent.resize(parentLengths.back());
+                parentLengths.pop_back();
+            }
             continue;
         }
         std::string hostName;
-        const std::string parent = JoinHost(drive.root, parsed.names);
-        parsed.names.push_back(LookupName(parent, name, &hostName) ? hostName : name);
+        const bool found = parent.size() + name.size() < PATH_MAX && LookupName(parent, name, &hostName);
+        parsed.names.push_back(found ? hostName : name);
+        parentLengths.push_back(parent.size());
+        if (parent.empty() || parent.back() != '/') parent += '/';
+        parent += parsed.names.back();
     }
     parsed.ok = true;
     return parsed;

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -726,6 +727,97 @@ TEST_F(VintoDosWildcardTest, ReadOnlyFilesAreNotDeleted) {
     EXPECT_EQ(Run("del a.txt"), "Access denied\n");
     EXPECT_EQ(Run("del ?.txt"), "Access denied - a.txt\n");
     EXPECT_TRUE(fs::exists(root / "w" / "a.txt"));
+}
+
+// Copying onto a read-only file is refused as deleting it is; a file with other names
+// (hard links) gets the new content under all of them.
+TEST_F(VintoDosWildcardTest, CopyRefusesReadOnlyTargetsAndKeepsHardLinks) {
+    fs::permissions(root / "w" / "ab.txt", fs::perms::owner_read);
+    EXPECT_EQ(Run("copy a.txt ab.txt"), "Access denied\n        0 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "w" / "ab.txt"), "ab.txt");
+    EXPECT_EQ(fs::status(root / "w" / "ab.txt").permissions(), fs::perms::owner_read);
+    EXPECT_EQ(Run("copy a.txt+x.c ab.txt"), "a.txt\nx.c\nAccess denied\n        0 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "w" / "ab.txt"), "ab.txt");
+
+    fs::create_hard_link(root / "w" / "x.c", root / "w" / "linked.c");
+    EXPECT_EQ(Run("copy a.txt x.c"), "        1 file(s) copied\n");
+    EXPECT_EQ(ReadFile(root / "w" / "x.c"), "a.txt");
+    EXPECT_EQ(ReadFile(root / "w" / "linked.c"), "a.txt") << "the other name sees the copy";
+    EXPECT_EQ(fs::hard_link_count(root / "w" / "x.c"), 2u);
+}
+
+// A file name can hold any byte but "/": shown raw, an escape sequence in it would drive
+// the terminal (set its title, move the cursor). Control characters show as ^X.
+TEST_F(VintoDosWildcardTest, NamesShowControlCharactersVisibly) {
+    const std::string evil = std::string("t\x1b]0;owned\x07") + "\x9b" + "x.tem";
+    WriteFile(root / "w" / evil, "x");
+    fs::create_directories(root / "w" / "d\x1b[2J");
+    const std::string shown = "t^[]0;owned^G?x.tem";
+    for (const char* command : {"dir /b *.tem", "dir *.tem", "dir /w *.tem", "copy *.tem folder.d", "del /p *.tem",
+                                "dir /s /b", "dir /s"}) {
+        const std::string output = Run(command, "n\nn\nn\n");
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << command;
+        EXPECT_EQ(output.find('\x07'), std::string::npos) << command;
+        EXPECT_EQ(output.find('\x9b'), std::string::npos) << command;
+    }
+    EXPECT_NE(Run("dir /b *.tem").find(shown), std::string::npos);
+    ASSERT_EQ(dos::ChangeDir("C:\\w\\d\x1b[2J"), 0);
+    EXPECT_EQ(vdos::PromptText(), "C:\\W\\D^[[2J>") << "the prompt shows the directory too";
+    EXPECT_EQ(Run("cd"), "C:\\W\\D^[[2J\n");
+}
+
+// However a path is spelled, dir /s lists each directory once: a NUL byte in the name cut
+// the host path short, so every child listed its parent again, 64 levels deep.
+TEST_F(VintoDosWildcardTest, DirListsNoDirectoryTwice) {
+    for (const char* sub : {"folder.d/a", "folder.d/b", "folder.d/c"}) fs::create_directories(root / "w" / sub);
+    const std::string output = Run(std::string("dir /s /b folder.d") + '\0' + "x");
+    EXPECT_LT(output.size(), 1000u) << output.substr(0, 300);
+    std::string listed = Run("dir /s /b folder.d");
+    EXPECT_EQ(listed, "C:\\w\\folder.d\\a\nC:\\w\\folder.d\\b\nC:\\w\\folder.d\\c\n");
+}
+
+// A path of very many parts costs time in proportion to its length.
+TEST_F(VintoDosWildcardTest, ChangingToAPathOfManyPartsEndsWhereItLeads) {
+    std::string back;
+    for (int i = 0; i < 40000; i++) back += "folder.d\\..\\";
+    EXPECT_EQ(Run("cd " + back + "folder.d"), "");
+    EXPECT_EQ(dos::DriveCurrentDir(DRIVE_C), "\\w\\folder.d");
+    std::string deep;
+    for (int i = 0; i < 40000; i++) deep += "x\\";
+    EXPECT_EQ(Run("cd " + deep), "Invalid directory\n");
+}
+
+// The interrupt key (Ctrl+C) stops every command that can run for long: an endless
+// device, a pipe nobody writes to, a large copy. A copy that was stopped leaves no file.
+TEST_F(VintoDosWildcardTest, TheInterruptKeyStopsLongCommands) {
+    ASSERT_TRUE(dos::MapDrive(3, "/dev"));
+    fs::path fifo = root / "w" / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int writer = open(fifo.c_str(), O_RDWR);  // holds the pipe open, writes nothing
+    ASSERT_GE(writer, 0);
+    alarm(60);  // without the stop these never end
+    for (const char* command : {"type d:\\zero", "type pipe", "copy d:\\zero zeros.bin", "copy pipe piped.txt",
+                                "copy d:\\zero+a.txt joined.bin"}) {
+        volatile std::sig_atomic_t interrupted = 0;
+        ScriptConsole console("");
+        vdos::Session session = NewSession(&console);
+        session.interrupted = &interrupted;
+        std::thread key([&interrupted] {
+            usleep(100000);
+            interrupted = 1;
+        });
+        vdos::RunCommandLine(session, command);
+        key.join();
+        EXPECT_LT(console.output.size(), 100u << 20) << command;
+    }
+    alarm(0);
+    close(writer);
+    EXPECT_FALSE(fs::exists(root / "w" / "zeros.bin"));
+    EXPECT_FALSE(fs::exists(root / "w" / "piped.txt"));
+    EXPECT_FALSE(fs::exists(root / "w" / "joined.bin"));
+    for (const auto& entry : fs::directory_iterator(root / "w")) {
+        EXPECT_EQ(entry.path().filename().string().find(".vinto-dos-copy"), std::string::npos);
+    }
 }
 
 // ---- Batch files --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "vinto-dos/shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/dos_layer.h"
@@ -55,13 +58,13 @@ bool SwitchesAndOneName(Session& session, const std::string& args, TakeSwitch ta
     for (const std::string& word : SplitArguments(args)) {
         if (IsSwitch(word)) {
             if (!takeSwitch(word)) {
-                WriteLine(session, "Invalid switch - " + word);
+                WriteLine(session, "Invalid switch - " + Visible(word));
                 return false;
             }
             continue;
         }
         if (!filespec->empty()) {
-            WriteLine(session, "Too many parameters - " + word);
+            WriteLine(session, "Too many parameters - " + Visible(word));
             return false;
         }
         *filespec = word;
@@ -120,6 +123,25 @@ std::string JoinDos(const std::string& dir, const std::string& name) {
 bool ReadOnly(const std::string& hostPath) {
     struct stat info;
     return stat(hostPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
+// Opens a file to read without waiting: a pipe nobody writes to would hold open() forever.
+int OpenToRead(const std::string& hostPath) { return open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+// Reads what is there, waiting in short steps so that the interrupt key is seen while a
+// pipe or device is slow to give anything. 0 at the end, -1 on an error or an interrupt.
+ssize_t ReadSome(const Session& session, int fd, char* buffer, size_t size) {
+    for (;;) {
+        if (Interrupted(session)) return -1;
+        ssize_t n = read(fd, buffer, size);
+        if (n >= 0) return n;
+        if (errno == EAGAIN) {
+            struct pollfd wait = {fd, POLLIN, 0};
+            poll(&wait, 1, 100);
+        } else if (errno != EINTR) {
+            return -1;
+        }
+    }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -242,7 +264,7 @@ std::string EntryLine(const std::string& name, bool isDirectory, long long size,
     char field[32];
     if (isDirectory) std::snprintf(field, sizeof field, "    %-15s", "<DIR>");
     else std::snprintf(field, sizeof field, "%18s ", GroupDigits(size).c_str());
-    return DateTimeText(modified) + field + name;
+    return DateTimeText(modified) + field + Visible(name);
 }
 
 std::string FilesLine(long long files, long long bytes) {
@@ -333,7 +355,7 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
 
     if (options.bare) {
         for (const Shown& entry : shown) {
-            pager.Line(options.recurse ? JoinDos(dir.dosPath, entry.name) : entry.name);
+            pager.Line(Visible(options.recurse ? JoinDos(dir.dosPath, entry.name) : entry.name));
         }
         return true;
     }
@@ -345,12 +367,14 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
     DirTotals here;
     if (options.wide) {
         size_t width = 16;
-        for (const Shown& entry : shown) width = std::max(width, entry.name.size() + (entry.isDirectory ? 4 : 2));
+        for (const Shown& entry : shown) {
+            width = std::max(width, Visible(entry.name).size() + (entry.isDirectory ? 4 : 2));
+        }
         size_t columns = std::max<size_t>(1, SCREEN_COLUMNS / width);
         std::string row;
         size_t inRow = 0;
         for (const Shown& entry : shown) {
-            std::string cell = entry.isDirectory ? "[" + entry.name + "]" : entry.name;
+            std::string cell = entry.isDirectory ? "[" + Visible(entry.name) + "]" : Visible(entry.name);
             if (++inRow < columns) cell.resize(width, ' ');
             row += cell;
             if (inRow == columns) {
@@ -385,8 +409,17 @@ bool ListOneDirectory(Pager& pager, const DirOptions& options, const dos::Resolv
 
 constexpr int DIR_DEPTH_MAX = 64;
 
+// The directories a listing has shown, by device and inode: whatever way a path leads
+// back (a link, a mount, a name the host cuts short), none is listed twice.
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
 bool ListTree(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
-              const std::string& pattern, DirTotals* totals, int depth) {
+              const std::string& pattern, DirTotals* totals, int depth, Visited* visited) {
+    struct stat self;
+    if (Interrupted(*pager.session) || lstat(dir.hostPath.c_str(), &self) != 0 ||
+        !visited->insert({self.st_dev, self.st_ino}).second) {
+        return false;
+    }
     bool any = ListOneDirectory(pager, options, dir, pattern, true, totals);
     if (depth >= DIR_DEPTH_MAX) return any;
     std::vector<dos::Entry> entries;
@@ -400,7 +433,7 @@ bool ListTree(Pager& pager, const DirOptions& options, const dos::Resolved& dir,
         dos::Resolved child = dir;
         child.hostPath = hostPath;
         child.dosPath = JoinDos(dir.dosPath, entry.dosName);
-        any = ListTree(pager, options, child, pattern, totals, depth + 1) || any;
+        any = ListTree(pager, options, child, pattern, totals, depth + 1, visited) || any;
     }
     return any;
 }
@@ -453,7 +486,8 @@ void CommandDir(Session& session, const std::string& args) {
         return;
     }
     DirTotals totals;
-    bool any = options.recurse ? ListTree(pager, options, dir, pattern, &totals, 0)
+    Visited visited;
+    bool any = options.recurse ? ListTree(pager, options, dir, pattern, &totals, 0, &visited)
                                : ListOneDirectory(pager, options, dir, pattern, true, &totals);
     if (!any) {
         if (!options.bare && options.recurse) pager.Line("");
@@ -515,11 +549,10 @@ bool ExpandSource(const std::string& filespec, std::vector<Source>* out, bool* w
 }
 
 // Moves the rest of `in` to the end of what was written to `out` by read() and write().
-bool AppendByReading(int in, int out) {
+bool AppendByReading(const Session& session, int in, int out) {
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        ssize_t n = read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = ReadSome(session, in, buffer.data(), buffer.size());
         if (n <= 0) return n == 0;
         ssize_t done = 0;
         while (done < n) {
@@ -536,12 +569,16 @@ bool AppendByReading(int in, int out) {
 // every byte through this process; where it cannot (another file system on an old kernel,
 // a pipe, a device, a file whose size the kernel does not know) the bytes are read and
 // written.
-bool AppendFile(int in, int out) {
+constexpr size_t COPY_STEP_BYTES = 1 << 24;
+
+bool AppendFile(const Session& session, int in, int out) {
     struct stat info;
-    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return AppendByReading(in, out);
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return AppendByReading(session, in, out);
     bool first = true;
     for (;;) {
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        // In steps small enough that the interrupt key is seen soon.
+        if (Interrupted(session)) return false;
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, COPY_STEP_BYTES, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n > 0) {
             first = false;
@@ -550,17 +587,30 @@ bool AppendFile(int in, int out) {
         // Nothing copied at all: this pair of files is not for the kernel's copy.
         if (first && (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                       errno == EBADF)) {
-            return AppendByReading(in, out);
+            return AppendByReading(session, in, out);
         }
         return n == 0;
     }
 }
 
+// Puts the finished copy into a target that has other names (hard links): its content is
+// written into the target itself, so that every name sees the copy.
+bool FillLinkedTarget(const Session& session, const std::string& copyHost, const std::string& targetHost) {
+    int in = open(copyHost.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = open(targetHost.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    bool ok = out >= 0 && AppendFile(session, in, out);
+    if (out >= 0 && close(out) != 0) ok = false;
+    close(in);
+    return ok;
+}
+
 // Writes the sources one after another into a new file beside the target, then puts it in
 // the target's place, so that a source that is also the target is read whole before it
 // changes, and a failed copy leaves the target as it was. Keeps the first source's mode,
-// and with a single source its time too.
-bool WriteTarget(const std::vector<Source>& sources, const std::string& targetHost) {
+// and with a single source its time too. A target with hard links keeps them and its own
+// mode.
+bool WriteTarget(const Session& session, const std::vector<Source>& sources, const std::string& targetHost) {
     size_t slash = targetHost.find_last_of('/');
     std::string dir = slash == 0 ? "/" : targetHost.substr(0, slash);
     std::string pattern = JoinHost(dir, ".vinto-dos-copy-XXXXXX");
@@ -570,12 +620,12 @@ bool WriteTarget(const std::vector<Source>& sources, const std::string& targetHo
     if (out < 0) return false;
     bool ok = true;
     for (const Source& source : sources) {
-        int in = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        int in = OpenToRead(source.hostPath);
         if (in < 0) {
             ok = false;
             break;
         }
-        ok = AppendFile(in, out);
+        ok = AppendFile(session, in, out);
         close(in);
         if (!ok) break;
     }
@@ -588,6 +638,12 @@ bool WriteTarget(const std::vector<Source>& sources, const std::string& targetHo
         }
     }
     if (close(out) != 0) ok = false;
+    struct stat target;
+    if (ok && lstat(targetHost.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
+        ok = FillLinkedTarget(session, temp.data(), targetHost);
+        unlink(temp.data());
+        return ok;
+    }
     if (ok && rename(temp.data(), targetHost.c_str()) != 0) ok = false;
     if (!ok) unlink(temp.data());
     return ok;
@@ -711,7 +767,7 @@ void CommandCopy(Session& session, const std::string& args) {
             continue;
         }
         if (!destination.empty()) {
-            WriteLine(session, "Too many parameters - " + items[i]);
+            WriteLine(session, "Too many parameters - " + Visible(items[i]));
             return;
         }
         destination = items[i++];
@@ -767,7 +823,7 @@ void CommandCopy(Session& session, const std::string& args) {
 
     if (combine) {
         for (const Source& source : sources) {
-            if (listNames) WriteLine(session, source.shownName);
+            if (listNames) WriteLine(session, Visible(source.shownName));
         }
         if (target.isDirectory) {
             NothingCopied(session, "File creation error");
@@ -777,8 +833,13 @@ void CommandCopy(Session& session, const std::string& args) {
             NothingCopied(session, "File cannot be copied onto itself");
             return;
         }
-        if ((!target.exists && !dos::IsCreatableName(target.hostPath)) || !WriteTarget(sources, target.hostPath)) {
-            NothingCopied(session, "File creation error");
+        if (target.exists && ReadOnly(target.hostPath)) {
+            NothingCopied(session, "Access denied");
+            return;
+        }
+        if ((!target.exists && !dos::IsCreatableName(target.hostPath)) ||
+            !WriteTarget(session, sources, target.hostPath)) {
+            if (!Interrupted(session)) NothingCopied(session, "File creation error");
             return;
         }
         CopiedLine(session, 1);
@@ -787,10 +848,11 @@ void CommandCopy(Session& session, const std::string& args) {
 
     int copied = 0;
     for (const Source& source : sources) {
+        if (Interrupted(session)) return;
         std::string name = intoDirectory ? source.name
                            : renaming    ? ApplyNamePattern(destPattern, source.name)
                                          : destPattern;
-        if (listNames) WriteLine(session, source.shownName);
+        if (listNames) WriteLine(session, Visible(source.shownName));
         dos::Resolved each = dos::Resolve(JoinDos(destDir.dosPath, name));
         if (name.empty() || !each.ok || (each.exists && each.isDirectory) ||
             (!each.exists && !dos::IsCreatableName(each.hostPath))) {
@@ -801,7 +863,12 @@ void CommandCopy(Session& session, const std::string& args) {
             WriteLine(session, "File cannot be copied onto itself");
             continue;
         }
-        if (!WriteTarget({source}, each.hostPath)) {
+        if (each.exists && ReadOnly(each.hostPath)) {
+            WriteLine(session, "Access denied");
+            continue;
+        }
+        if (!WriteTarget(session, {source}, each.hostPath)) {
+            if (Interrupted(session)) return;
             WriteLine(session, "File creation error");
             continue;
         }
@@ -817,7 +884,7 @@ namespace {
 // Asks before one file goes; true when the user said yes.
 bool ConfirmDelete(Session& session, const std::string& dosName) {
     std::string answer;
-    ReadAnswerLine(session, dosName + ",    Delete (Y/N)?", &answer);
+    ReadAnswerLine(session, Visible(dosName) + ",    Delete (Y/N)?", &answer);
     return ToLower(Trim(answer)) == "y";
 }
 
@@ -884,7 +951,7 @@ void CommandDel(Session& session, const std::string& args) {
         std::string hostPath = JoinHost(dir.hostPath, entry.name);
         if (ask && !ConfirmDelete(session, JoinDos(dir.dosPath, entry.dosName))) continue;
         if (entry.readOnly || unlink(hostPath.c_str()) != 0) {
-            WriteLine(session, "Access denied - " + entry.dosName);
+            WriteLine(session, "Access denied - " + Visible(entry.dosName));
         }
     }
 }
@@ -964,7 +1031,7 @@ void CommandRen(Session& session, const std::string& args) {
     std::vector<std::string> names;
     for (const std::string& word : SplitArguments(args)) {
         if (IsSwitch(word)) {
-            WriteLine(session, "Invalid switch - " + word);
+            WriteLine(session, "Invalid switch - " + Visible(word));
             return;
         }
         names.push_back(word);
@@ -974,7 +1041,7 @@ void CommandRen(Session& session, const std::string& args) {
         return;
     }
     if (names.size() > 2) {
-        WriteLine(session, "Too many parameters - " + names[2]);
+        WriteLine(session, "Too many parameters - " + Visible(names[2]));
         return;
     }
     const std::string& oldName = names[0];
@@ -1063,7 +1130,7 @@ void CommandRd(Session& session, const std::string& args) {
         if (!dos::IsDriveMapped(drive)) continue;
         std::string current = std::string(1, static_cast<char>('A' + drive)) + ":" + dos::DriveCurrentDir(drive);
         if (EqualNoCase(current, resolved.dosPath)) {
-            WriteLine(session, "Attempt to remove current directory - " + path);
+            WriteLine(session, "Attempt to remove current directory - " + Visible(path));
             return;
         }
     }
@@ -1094,7 +1161,8 @@ namespace {
 // Writes one file's bytes as they are; with a header, its name first, as type does for
 // each of several files.
 void TypeOneFile(Session& session, const std::string& shownName, const std::string& hostPath, bool header) {
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Interrupted(session)) return;
+    int fd = OpenToRead(hostPath);
     if (fd < 0) {
         WriteLine(session, "Access denied - " + shownName);
         return;
@@ -1102,8 +1170,7 @@ void TypeOneFile(Session& session, const std::string& shownName, const std::stri
     if (header) WriteLine(session, "\n" + shownName + "\n");
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        ssize_t n = read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = ReadSome(session, fd, buffer.data(), buffer.size());
         if (n <= 0) break;
         Write(session, std::string(buffer.data(), static_cast<size_t>(n)));
     }
@@ -1120,7 +1187,7 @@ void CommandType(Session& session, const std::string& args) {
     }
     for (const std::string& name : words) {
         if (IsSwitch(name)) {
-            WriteLine(session, "Invalid switch - " + name);
+            WriteLine(session, "Invalid switch - " + Visible(name));
             return;
         }
     }
@@ -1143,7 +1210,7 @@ void CommandType(Session& session, const std::string& args) {
             dos::Resolved dir = ResolveDirectory(dirPart);
             std::vector<dos::Entry> found;
             if (dir.ok && dir.exists && dir.isDirectory) found = Matches(dir.hostPath, pattern, true);
-            if (found.empty()) WriteLine(session, "File not found - " + name);
+            if (found.empty()) WriteLine(session, "File not found - " + Visible(name));
             for (const dos::Entry& entry : found) {
                 TypeOneFile(session, DisplayPath(dirPart + entry.dosName), JoinHost(dir.hostPath, entry.name), several);
             }
@@ -1151,14 +1218,14 @@ void CommandType(Session& session, const std::string& args) {
         }
         dos::Resolved resolved = dos::Resolve(name);
         if (!resolved.ok || !resolved.exists) {
-            WriteLine(session, "File not found - " + name);
+            WriteLine(session, "File not found - " + Visible(name));
             continue;
         }
         if (resolved.isDirectory) {
-            WriteLine(session, "Access denied - " + name);
+            WriteLine(session, "Access denied - " + Visible(name));
             continue;
         }
-        TypeOneFile(session, several ? DisplayPath(name) : name, resolved.hostPath, several);
+        TypeOneFile(session, several ? DisplayPath(name) : Visible(name), resolved.hostPath, several);
     }
 }
 

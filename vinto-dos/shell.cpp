@@ -491,7 +491,30 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 // Paths are shown in capitals as DOS shows them. Long names stay whole: a shortened
 // "PROGRA~1" could not be typed back, while the whole name in any case finds the host
 // directory again, since names match without regard to case.
-std::string DisplayPath(const std::string& dosPath) { return ToUpper(dosPath); }
+std::string Visible(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += '^';
+            out += static_cast<char>(c ^ 0x40);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            out += '?';  // a lone byte a terminal could take for an 8-bit control
+        } else if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
+            out += '?';  // a C1 control written in UTF-8
+            i++;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string DisplayPath(const std::string& dosPath) { return Visible(ToUpper(dosPath)); }
+
+bool Interrupted(const Session& session) { return session.interrupted && *session.interrupted; }
 
 std::string GroupDigits(long long value) {
     bool negative = value < 0;
@@ -760,6 +783,11 @@ int RunPrompt(Session& session) {
         }
         lastWasCommand = !Trim(line).empty();
         RunCommandLine(session, line);
+        // A command the interrupt key stopped says so; the next one starts afresh.
+        if (Interrupted(session)) {
+            *session.interrupted = false;
+            session.console->Write("^C\n");
+        }
     }
     return session.errorLevel;
 }

@@ -129,8 +129,13 @@ void WriteLine(Session& session, const std::string& text);
 bool ReadAnswerLine(Session& session, const std::string& question, std::string* answer);
 bool ReadKey(Session& session, char* key);
 
-// The name the user sees for a DOS path: upper case, as DOS shows paths.
+// A name as it may go to the terminal: control characters (C0, DEL, and C1 in UTF-8) made
+// visible as "^X" or "?", so that a file name can never drive the terminal.
+std::string Visible(const std::string& name);
+// The name the user sees for a DOS path: upper case, as DOS shows paths, made visible.
 std::string DisplayPath(const std::string& dosPath);
+// True once the interrupt key (Ctrl+C) was pressed: a long command stops where it is.
+bool Interrupted(const Session& session);
 std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
