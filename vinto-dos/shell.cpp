@@ -499,8 +499,6 @@ std::string Visible(const std::string& name) {
         if (c < 0x20 || c == 0x7F) {
             out += '^';
             out += static_cast<char>(c ^ 0x40);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            out += '?';  // a lone byte a terminal could take for an 8-bit control
         } else if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
             out += '?';  // a C1 control written in UTF-8

@@ -129,8 +129,8 @@ void WriteLine(Session& session, const std::string& text);
 bool ReadAnswerLine(Session& session, const std::string& question, std::string* answer);
 bool ReadKey(Session& session, char* key);
 
-// A name as it may go to the terminal: control characters (C0, DEL, and C1 in UTF-8) made
-// visible as "^X" or "?", so that a file name can never drive the terminal.
+// A name as it may go to the terminal: control characters made visible, C0 and DEL as
+// "^X", C1 (written in UTF-8) as "?", so that a file name can never drive the terminal.
 std::string Visible(const std::string& name);
 // The name the user sees for a DOS path: upper case, as DOS shows paths, made visible.
 std::string DisplayPath(const std::string& dosPath);
