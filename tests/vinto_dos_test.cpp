@@ -403,6 +403,7 @@ TEST_F(VintoDosCommandTest, MoreShowsAScreenfulThenWaitsForAKey) {
     std::string firstPage = shown.substr(0, shown.find("-- More --\n") + 11);
     EXPECT_EQ(Run("more long.txt", ""), firstPage) << "no key: no more pages";
     EXPECT_EQ(Run("more notes.txt missing.txt"), "hello\nFile not found - missing.txt\n");
+    EXPECT_EQ(Run("more", "typed\n\x1A\nnot read\n"), "typed\n\x1A\ntyped\n") << "typed text ends at Ctrl+Z";
     EXPECT_EQ(Run("more long.txt > copy.txt"), "");
     std::string unpaged = shown;
     unpaged.erase(unpaged.find("-- More --\n"), 11);

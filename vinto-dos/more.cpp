@@ -73,8 +73,9 @@ void CommandMore(Session& session, const std::string& args) {
         if (session.io.inFd >= 0) {
             ReadWhole(session.io.inFd, &text);
         } else {
+            // Typed text ends at a Ctrl+Z, as a file's does.
             std::string line;
-            while (session.console->ReadTextLine(&line)) text += line + "\n";
+            while (text.find('\x1A') == std::string::npos && session.console->ReadTextLine(&line)) text += line + "\n";
         }
         ShowPaged(session, text, &shown);
         return;
