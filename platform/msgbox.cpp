@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -88,6 +89,12 @@ std::string Hex(UINT value) {
     return buffer;
 }
 
+// A box's owner, then the box with its answer: callers rely on which boxes have none.
+void RecordBox(HWND owner, const std::string& detail, INT answer) {
+    RecordCall("MessageBoxOwner", std::to_string(owner), 0);
+    RecordCall("MessageBox", detail, answer);
+}
+
 }  // namespace
 
 }  // namespace platform
@@ -99,7 +106,7 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const std::string caption = lpCaption ? lpCaption : "Error";
     const std::string detail = caption + "|" + text + "|" + Hex(uType);
     if (Aborting() || SessionEnding()) {
-        RecordCall("MessageBox", detail, 0);
+        RecordBox(hWnd, detail, 0);
         return 0;
     }
     const std::vector<ButtonSpec> buttons = ButtonsFor(uType);
@@ -153,7 +160,7 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const HWND box = CreateWindowInternal(params);
     Window* window = Find(box);
     if (!window) {
-        RecordCall("MessageBox", detail, 0);
+        RecordBox(hWnd, detail, 0);
         return 0;
     }
     window->dialogProc = MessageBoxProc;
@@ -203,7 +210,7 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (ownerWasEnabled && Find(hWnd)) EnableWindow(hWnd, TRUE);
     ActivateAfterModal(box, previousActive, hWnd);
     DestroyWindow(box);
-    RecordCall("MessageBox", detail, answer);
+    RecordBox(hWnd, detail, answer);
     return answer;
 }
 
