@@ -85,6 +85,56 @@ TEST_F(HelpTest, TheTextKeepsItsFortyFourLinesAndTheirIndents) {
     EXPECT_EQ(std::strncmp(helpLines[8], "Mem:", 4), 0);
 }
 
+TEST_F(HelpTest, EveryLineReadsExactlyAsWritten) {
+    const char* const expected[HELP_LINE_COUNT] = {
+        "                 Vinto Command Shell, version 0.1",
+        "                             written by the Vinto developers",
+        "                             ----------------------------------------------------",
+        "                                        CONTROLS",
+        "DirS:      Brings up a select drive/directory dialog.",
+        "DOS:      Starts a new DOS shell.",
+        "Wait:      Pauses for a key to be pressed after a dos program",
+        "Top:       Makes Vinto windows stay on top.",
+        "Mem:      The ten memory buttons 0-9 can permanently",
+        "                  store up to 10 command lines in the file Vinto.INI.",
+        "              TO STORE A COMMAND: Press one of the 0-9 buttons when",
+        "                  there is text on the command line.",
+        "              TO RETRIEVE: Press one of the 0-9 buttons when the",
+        "                  command line is empty.",
+        "M:           Saves mem commands, window position, alarm info to",
+        "                  vinto.ini file (also saved on CLOSE or ALT-F4).",
+        "Alarm:   Sets up a date/time for reminder alarm or program execution.",
+        "",
+        "Keys:     F1=Help, F10 = default size, ALT+F4=EXIT.",
+        "                  {Esc, UpArrow, DownArrow,}=DosKey.",
+        "          Esc minimizes Vinto to icon when command line is empty.",
+        "",
+        "                           COMMANDLINE COMMANDS",
+        "CD, MD, RD, DIR, COPY, DEL, REN, PATH, SET, <drive>: similar to DOS.",
+        "Other entries will attempt program execution.",
+        "",
+        "MULTIPLE COMMANDS are possible with the ';' command seperator.",
+        "Example:  D: ; CD \\BUSINESS\\ACCOUNT ; STARTUP.EXE ; ACCT.EXE",
+        "Careful with multiple programms - in above, windows will not wait",
+        "for STARTUP.EXE to finish before starting ACCOUNT.EXE.",
+        "",
+        "              EXAMPLE COMMAND-LINE WINDOWS PROGRAMS",
+        "SOL                                     Solitaire game.",
+        "NOTEPAD [filename]           The notepad editor.",
+        "WRITE [filename]                Write program.",
+        "PBRUSH [filename]             PaintBrush.",
+        "",
+        "                            ABOUT VINTO",
+        "Vinto is a small DOS-style command line for Linux. Its drives",
+        "stand for host directories; C: is the root, /, unless set otherwise.",
+        "Vinto.INI lives in the vinto folder of your configuration directory.",
+        "The README file that comes with Vinto tells how to build and test it.",
+        "",
+        "",
+    };
+    for (size_t i = 0; i < HELP_LINE_COUNT; ++i) EXPECT_STREQ(helpLines[i], expected[i]) << "line " << i;
+}
+
 TEST_F(HelpTest, KeysScrollByLinesAndPagesWithinTheRange) {
     headless::Key(VK_F1);
     headless::Then([] {

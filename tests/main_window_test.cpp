@@ -15,6 +15,7 @@
 #include "platform/dos_layer.h"
 #include "platform/file_faults.h"
 #include "platform/instance.h"
+#include "platform/resource.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
 
@@ -249,6 +250,86 @@ TEST_F(MainWindowTest, CommandsFromNoControlAreIgnored) {
     headless::Then([] { SendMessage(mainDialog, WM_COMMAND, IDC_EXECUTE, MAKELONG(IDC_EXECUTE, 0)); });
     headless::Then([&] { EXPECT_TRUE(drive.Exists("fromalarm")); });
     RunProgram();
+}
+
+// Every control's command, not only Enter's, is ignored when it names no control.
+TEST_F(MainWindowTest, CommandsFromNoControlAreIgnoredForEveryControl) {
+    const WPARAM ids[] = {IDC_EXECUTE, IDC_DIRS, IDC_DOS,   IDC_WAIT,         IDC_TOP,
+                          IDC_SAVE,    IDC_ALARM, IDC_CLOSE, IDC_MEMORY_FIRST, IDC_MEMORY_LAST};
+    headless::Then([&] {
+        MoveWindow(mainDialog, 300, 200, 600, 300, TRUE);
+        SetDlgItemText(mainDialog, IDC_COMMAND, "md x");
+        settingsDirty = 1;
+        headless::ClearLogs();
+        for (const WPARAM id : ids) SendMessage(mainDialog, WM_COMMAND, id, MAKELONG(0, BN_CLICKED));
+    });
+    headless::Then([&] {
+        EXPECT_EQ(Text(IDC_COMMAND), "md x");
+        EXPECT_FALSE(drive.Exists("x"));
+        EXPECT_EQ(waitAfterDos, 0);
+        EXPECT_EQ(stayOnTop, 0);
+        EXPECT_STREQ(memorySlots[0], "");
+        EXPECT_STREQ(memorySlots[9], "");
+        EXPECT_TRUE(headless::DosWindows().empty());
+        EXPECT_FALSE(drive.Exists("config/vinto/Vinto.INI"));
+        RECT rect;
+        GetWindowRect(mainDialog, &rect);
+        EXPECT_EQ(rect.right - rect.left, 600);
+        EXPECT_EQ(rect.bottom - rect.top, 300);
+        EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
+        settingsDirty = 0;
+    });
+    RunProgram();
+}
+
+// The command edit box stretches to the window's width, but not in a window of 26 pixels
+// or less, whatever its width.
+TEST_F(MainWindowTest, TheEditBoxFollowsTheWidthOnlyAbove26Pixels) {
+    struct Case {
+        INT height;
+        INT editWidth;
+    };
+    const Case cases[] = {{26, 448}, {27, 288}, {79, 288}};
+    for (const Case& c : cases) {
+        headless::Then([c] {
+            MoveWindow(mainDialog, 10, 10, 460, 79, TRUE);
+            MoveWindow(GetDlgItem(mainDialog, IDC_COMMAND), 2, 2, 448, 26, FALSE);
+            WindowGeometry.width = 300;
+            WindowGeometry.height = c.height;
+            SyncWindowRect(mainDialog, SYNC_APPLY);
+            RECT edit;
+            GetWindowRect(GetDlgItem(mainDialog, IDC_COMMAND), &edit);
+            EXPECT_EQ(edit.right - edit.left, c.editWidth) << "height " << c.height;
+        });
+    }
+    RunProgram();
+}
+
+// A main window that cannot be made is reported, and the program ends.
+TEST_F(MainWindowTest, AMainWindowThatCannotBeMadeIsReported) {
+    static const platform::ResourceTable noResources = {nullptr, 0, nullptr, 0};
+    platform::RegisterResources(&noResources);
+    headless::Key(VK_RETURN);
+    EXPECT_EQ(RunProgram(), 0);
+    ExpectCalls("reported", {{"MessageBox", "System Error|Unable to display main dialog|0000", IDOK}},
+                {"MessageBox"});
+}
+
+// The error boxes of a line have no owner, so that the main window stays usable under them;
+// the questions about the window's own things belong to it.
+TEST_F(MainWindowTest, ErrorBoxesHaveNoOwnerAndTheWindowsQuestionsHaveIt) {
+    headless::Then([] { lstrcpy(memorySlots[1], "dir"); });
+    headless::Type("cd \\none;cd \\neither");
+    headless::Key(VK_RETURN);
+    headless::Click(IDYES);
+    headless::Click(IDOK);
+    headless::Type("md x");
+    headless::Click(IDC_MEMORY_FIRST + 1);
+    headless::Click(IDNO);  // "Replace command"
+    RunProgram();
+    const std::string owner = std::to_string(mainDialog);
+    ExpectCalls("owners", {{"MessageBoxOwner", "0"}, {"MessageBoxOwner", "0"}, {"MessageBoxOwner", owner.c_str()}},
+                {"MessageBoxOwner"});
 }
 
 TEST_F(MainWindowTest, WaitTogglesAndTabFollowsTheTemplateOrder) {
