@@ -122,7 +122,8 @@ void SaveHistory(void) {
     BOOL written;
 
     if (!BuildHistoryPath(path, HISTORY_FILE_NAME) || !BuildHistoryPath(tempPath, HISTORY_TEMP_NAME)) return;
-    file = _lcreat(tempPath, 0);
+    // A name of its own, so that two copies of Vinto never write into one file.
+    file = DosCreateUniqueFile(tempPath, NAME_SIZE);
     if (file == HFILE_ERROR) return;
     written = WriteHistory(file);
     if (_lclose(file) != 0) written = FALSE;

@@ -7,7 +7,8 @@
 #include "platform/win16.h"
 
 #define HISTORY_FILE_NAME "Vinto.HST"
-// The new content goes here first and replaces the file only once it is whole on disk.
+// The new content goes first into a file of this name with a unique part before its
+// extension, and replaces the file only once it is whole on disk.
 #define HISTORY_TEMP_NAME "VintoHST.TMP"
 // "Vinto history 20": the signature, a blank and the number of lines that follow.
 #define HISTORY_SIGNATURE "Vinto history "

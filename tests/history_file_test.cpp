@@ -2,6 +2,7 @@
 // restart, and files that are not the program's own, which are ignored whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,15 @@
 namespace {
 
 const std::string HST = "config/vinto/Vinto.HST";
-const std::string TEMP = "config/vinto/VintoHST.TMP";
 const std::string INI = "config/vinto/Vinto.INI";
+
+// Whether a temporary file of the history was left behind.
+bool TemporaryLeft(const harness::TempDir& drive) {
+    for (const auto& entry : std::filesystem::directory_iterator(drive.path() + "/config/vinto")) {
+        if (entry.path().filename().string().rfind("VintoHST", 0) == 0) return true;
+    }
+    return false;
+}
 
 std::string File(const std::vector<std::string>& lines) {
     std::string text = "Vinto history " + std::to_string(lines.size()) + "\r\n";
@@ -86,7 +94,7 @@ TEST_F(HistoryFileTest, EachLineIsOnDiskBeforeItRunsAndComesBackAfterARestart) {
         // The failing line's question is still up: its commands have not all run.
         headless::Then([&] {
             EXPECT_EQ(drive.Read(HST), File(step.held)) << step.line;
-            EXPECT_FALSE(drive.Exists(TEMP)) << step.line;
+            EXPECT_FALSE(TemporaryLeft(drive)) << step.line;
         });
         if (std::string(step.line).find("nowhere") != std::string::npos) headless::Key(VK_RETURN);
     }
@@ -151,11 +159,11 @@ TEST_F(HistoryFileTest, AFileNotWrittenHereIsIgnoredWhole) {
 
 TEST_F(HistoryFileTest, AWriteThatFailsKeepsTheOldFileAndSaysNothing) {
     drive.Write(HST, File({"md kept"}));
-    headless::Then([] { platform::FailFileWrites("/VINTOHST.TMP", 20); });
+    headless::Then([] { platform::FailFileWrites(".TMP", 20); });
     Execute("md lost on disk");
     headless::Then([&] {
         EXPECT_EQ(drive.Read(HST), File({"md kept"}));
-        EXPECT_FALSE(drive.Exists(TEMP));
+        EXPECT_FALSE(TemporaryLeft(drive));
         EXPECT_TRUE(headless::CallsNamed("MessageBox").empty());
         EXPECT_STREQ(historyRing[historyNewest], "md lost on disk");
     });
