@@ -68,6 +68,16 @@ INT ItemAt(const Window& menu, POINT client) {
     return -1;
 }
 
+void OnLetter(HWND hWnd, Window& menu, char typed) {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
+    for (const MenuItem& item : menu.menu.items) {
+        if (item.command == 0 || Mnemonic(item.text) != letter) continue;
+        if (!item.grayed) End(hWnd, item.command);
+        return;
+    }
+    MessageBeep(0);
+}
+
 void OnKey(HWND hWnd, Window& menu, WPARAM key) {
     MenuState& state = menu.menu;
     switch (key) {
@@ -88,24 +98,15 @@ void OnKey(HWND hWnd, Window& menu, WPARAM key) {
         }
         break;
     case VK_ESCAPE:
-    case VK_MENU:
     case VK_F10:
         End(hWnd, 0);
         break;
     default:
+        // The underlined letters work from the key itself: a menu that has just shown may
+        // not yet get the characters keys type.
+        if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) OnLetter(hWnd, menu, static_cast<char>(key));
         break;
     }
-}
-
-void OnLetter(HWND hWnd, Window& menu, char typed) {
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
-    if (letter == '\r' || letter == 27 || letter == ' ') return;  // the keys did their work already
-    for (const MenuItem& item : menu.menu.items) {
-        if (item.command == 0 || Mnemonic(item.text) != letter) continue;
-        if (!item.grayed) End(hWnd, item.command);
-        return;
-    }
-    MessageBeep(0);
 }
 
 void OnMouse(HWND hWnd, Window& menu, UINT message, LPARAM lParam) {
@@ -152,10 +153,7 @@ LRESULT CALLBACK MenuProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         OnKey(hWnd, *menu, wParam);
         return 0;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        OnLetter(hWnd, *menu, static_cast<char>(wParam));
-        return 0;
+
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

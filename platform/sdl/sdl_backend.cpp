@@ -38,6 +38,7 @@ namespace {
 
 constexpr uint32_t BLINK_MS = 500;        // the caret's half period: two wake-ups a second
 constexpr uint32_t SETTLE_MS = 200;       // a size from the window manager is passed on once it rests
+constexpr uint32_t SETTLE_FOCUS_MS = 100;  // the keyboard passing between the program's windows
 constexpr int MAX_SCALE = 4;
 constexpr float BASE_DPI = 96.0f;
 
@@ -173,6 +174,7 @@ private:
     static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
 
     HostWindow* HostOf(Uint32 windowId);
+    void FocusActive(HWND leaving);
     void Create(HostWindow& host);
     void Present(HostWindow& host);
     void PresentCaret(HostWindow& host);
@@ -210,6 +212,8 @@ private:
     uint32_t blinkDue_ = 0;
     HWND blinking_ = 0;  // the window whose caret blinks, 0 when none
     Speaker speaker_;
+    bool cancelCheck_ = false;  // the keyboard left a window while a menu or a move was on
+    uint32_t cancelDue_ = 0;
     std::vector<std::string> dropped_;  // files of a drop in progress
     bool dropping_ = false;
     int signals_ = -1;            // readable when a signal ends the session
@@ -394,6 +398,7 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
     const Uint32 flags = SDL_GetWindowFlags(host.window);
     if (!state.visible) {
         if (flags & SDL_WINDOW_SHOWN) SDL_HideWindow(host.window);
+        if (host.focused) FocusActive(state.window);
         return;
     }
     // A window shown for the first time gets the keyboard from the window manager; one the
@@ -429,7 +434,21 @@ void SdlBackend::DestroyTopLevel(HWND window) {
         SDL_DestroyWindow(found->second.window);
     }
     if (blinking_ == window) blinking_ = 0;
+    const bool focused = found->second.focused;
     windows_.erase(found);
+    if (focused) FocusActive(window);
+}
+
+void SdlBackend::FocusActive(HWND leaving) {
+    // The display gives a menu the keyboard when it shows; when the menu goes, the keyboard
+    // goes back to the program's active window rather than to nowhere.
+    for (auto& entry : windows_) {
+        HostWindow& host = entry.second;
+        if (entry.first == leaving || !host.window || !host.state.active || !host.state.visible) continue;
+        host.focused = true;
+        SDL_SetWindowInputFocus(host.window);
+        return;
+    }
 }
 
 namespace {
@@ -545,6 +564,20 @@ uint32_t SdlBackend::Chores(uint32_t now) {
             windows_[blinking_].caretStale = true;
         }
         wait = std::min(wait, Until(blinkDue_, now));
+    }
+    if (cancelCheck_) {
+        if (Due(cancelDue_, now)) {
+            cancelCheck_ = false;
+            bool ours = false;
+            for (const auto& entry : windows_) ours = ours || entry.second.focused;
+            if (!ours && PointerFollowed()) {
+                platform::InputEvent cancel;
+                cancel.kind = platform::InputEvent::CANCEL_MODE;
+                Push(cancel);
+            }
+        } else {
+            wait = std::min(wait, Until(cancelDue_, now));
+        }
     }
     for (auto& entry : windows_) {
         HostWindow& host = entry.second;
@@ -747,10 +780,19 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         host->focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         host->dirty = true;
         RestartBlink();
-        // The user went to another program while a menu was up or a window was being moved.
+        // Without a window manager the display hands a menu the keyboard as it shows; the
+        // keyboard stays with the window the menu belongs to.
+        if (host->focused && host->state.popup) {
+            host->focused = false;
+            FocusActive(host->handle);
+            break;
+        }
+        // The user may have gone to another program while a menu was up or a window was being
+        // moved. The keyboard also passes between the program's own windows (to a menu as it
+        // shows), so look again once it has settled.
         if (!host->focused && PointerFollowed()) {
-            out.kind = platform::InputEvent::CANCEL_MODE;
-            Push(out);
+            cancelCheck_ = true;
+            cancelDue_ = Ticks() + SETTLE_FOCUS_MS;
         }
         break;
     default:
