@@ -339,6 +339,7 @@ void SdlBackend::Create(HostWindow& host) {
     host.shown = rect;
     host.scale = scale_;
     if (connection_ < 0) connection_ = X11Connection(host.window);
+    MarkUndecorated(host.window);
     host.topmost = host.state.topmost;
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
     // The desktop shows the program's first icon for its windows.

@@ -30,8 +30,13 @@ bool WasDestroyed(unsigned long id) {
     return false;
 }
 
+constexpr unsigned char SET_INPUT_FOCUS = 42;
+
 int OnError(Display* display, XErrorEvent* error) {
     if (WasDestroyed(error->resourceid)) return 0;
+    // The keyboard asked for a window that the window manager has just taken off the screen
+    // (while it starts, or minimises it): the request simply comes too late.
+    if (error->error_code == BadMatch && error->request_code == SET_INPUT_FOCUS) return 0;
     char text[160] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "vinto: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
@@ -122,7 +127,22 @@ bool AloneOnDisplay(float* xftDpi) {
     return alone;
 }
 
+void MarkUndecorated(SDL_Window* window) {
+    if (!window || !OnX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // SDL sets these hints only when a window manager has made their name known already.
+    Display* display = info.info.x11.display;
+    const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    const long value[5] = {2 /* decorations given */, 0, 0 /* none */, 0, 0};
+    XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 5);
+}
+
 #else
+
+void MarkUndecorated(SDL_Window*) {}
 
 bool AloneOnDisplay(float* xftDpi) {
     *xftDpi = 0;

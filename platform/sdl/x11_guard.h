@@ -23,6 +23,10 @@ int X11Connection(SDL_Window* window);
 // `xftDpi`: the desktop's font resolution (the Xft.dpi resource), 0 when it sets none.
 bool AloneOnDisplay(float* xftDpi);
 
+// Tells any window manager, also one that starts later, to draw no frame around the window:
+// the program draws its own.
+void MarkUndecorated(SDL_Window* window);
+
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);
 

@@ -37,7 +37,6 @@ fail() {
 }
 
 start_xvfb
-start_wm
 mkdir -p "$work/drive" "$work/config/vinto" "$work/config-headless"
 cd "$work/drive" || fail "no working directory"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -48,6 +47,15 @@ XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" || f
 vinto_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
 [ -n "$window" ] || fail "no window appeared"
+
+# The window manager starts after the program, and starts again: it draws no frame of its own
+# around the program's, and the window keeps its pixels.
+frameless() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
+start_wm
+await 50 frameless || fail "a window manager started later framed the window: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
+stop_wm
+start_wm
+await 50 frameless || fail "a restarted window manager framed the window: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
 
 geometry() { xdotool getwindowgeometry "$window" | tr '\n' ' '; }
 at() { geometry | grep -q "Position: $1 .*Geometry: $2"; }
