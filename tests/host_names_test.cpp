@@ -109,6 +109,21 @@ protected:
         headless::Key(VK_RETURN);
     }
 
+    // Selects an entry of a list of the picker as a click does, and tells the picker.
+    static void ChooseEntry(INT list, const std::string& entry) {
+        const HWND control = GetDlgItem(activeDialog, list);
+        const LRESULT count = SendMessage(control, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[300] = "";
+            SendMessage(control, LB_GETTEXT, static_cast<WPARAM>(i), MakeFarPointer(text));
+            if (entry != text) continue;
+            SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            SendMessage(activeDialog, WM_COMMAND, static_cast<WPARAM>(list), MAKELONG(control, LBN_SELCHANGE));
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry;
+    }
+
     static std::string Picked(INT list) {
         Strings entries;
         const HWND control = GetDlgItem(activeDialog, list);
@@ -136,12 +151,14 @@ TEST_F(HostNamesTest, EveryNameIsListedReachedAndKept) {
         drive.MakeDir("r" + std::to_string(row) + "/" + name.host);
         drive.Write("r" + std::to_string(row) + "/" + name.host + ".txt", name.label);
 
-        // The picker lists the directory by its shown name.
+        // The picker lists the directory by its shown name, and a click on it goes there.
         Run("cd " + place);
         headless::Click(IDC_DIRS);
-        headless::Then([name] {
+        headless::Then([=] {
             EXPECT_NE(Picked(IDC_SELDIR_DIRS).find("[" + name.shownDir + "]|"), std::string::npos)
                 << name.label << ": " << Picked(IDC_SELDIR_DIRS);
+            ChooseEntry(IDC_SELDIR_DIRS, "[" + name.shownDir + "]");
+            EXPECT_EQ(dos::CurrentHostDir(), here + "/" + name.host) << name.label;
         });
         headless::Key(VK_ESCAPE);
 
