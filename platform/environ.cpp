@@ -48,7 +48,10 @@ LPSTR GetDOSEnvironment(void) {
         if (text.compare(0, 5, "PATH=") == 0) {
             text = "PATH=" + DosSearchList(text.substr(5));
         } else {
-            text = codepage::AnsiText(text);
+            // The name stays whole whatever its value holds, so that it is still found.
+            const size_t equals = text.find('=');
+            text = codepage::AnsiText(text.substr(0, equals)) +
+                   (equals == std::string::npos ? "" : "=" + codepage::AnsiText(text.substr(equals + 1)));
         }
         environmentBlock.insert(environmentBlock.end(), text.begin(), text.end());
         environmentBlock.push_back('\0');

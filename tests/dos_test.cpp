@@ -458,7 +458,7 @@ TEST_F(DosDrives, EnvironmentShowsPathInDosForm) {
     ASSERT_TRUE(dos::MapDrive(DRIVE_C, ""));
     setenv("PATH", (root + "/d/Bin:/usr/bin::relative:" + root + "/e/Tools/").c_str(), 1);
     setenv("VINTO_TEST_VALUE", "a=b c", 1);
-    setenv("VINTO_TEST_TEXT", "Caf\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3", 1);
+    setenv("VINTO_TEST_TEXT", "\xCE\xB1\xCE\xB2\xCE\xB3 Caf\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3", 1);
 
     std::vector<std::string> entries;
     const char* block = GetDOSEnvironment();
@@ -466,7 +466,7 @@ TEST_F(DosDrives, EnvironmentShowsPathInDosForm) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), "PATH=D:\\Bin;E:\\Tools"), entries.end());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_VALUE=a=b c"), entries.end());
     // In the program's code page, with an alias for the word it cannot hold.
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_TEXT=Caf\xE9 ~8287BA53"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "VINTO_TEST_TEXT=~8287BA53 Caf\xE9 ~8287BA53"), entries.end());
     unsetenv("VINTO_TEST_VALUE");
     unsetenv("VINTO_TEST_TEXT");
     // Rebuilt on each call.
