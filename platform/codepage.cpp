@@ -306,4 +306,6 @@ std::string AnsiText(const std::string& hostText) {
     return out;
 }
 
+std::string FileLineText(const std::string& line) { return IsValidUtf8(line) ? line : AnsiToUtf8(line); }
+
 }  // namespace codepage

@@ -71,6 +71,10 @@ std::string AnsiPath(const std::string& dosPath);
 // pasted from the desktop still names its file.
 std::string AnsiText(const std::string& hostText);
 
+// A line of a file whose code page is not known (a batch file): kept when it is valid
+// UTF-8, else read as the program's code page, in which the program writes its files.
+std::string FileLineText(const std::string& line);
+
 // The program's text for the host: always valid UTF-8.
 inline std::string HostText(const std::string& ansi) { return AnsiToUtf8(ansi); }
 

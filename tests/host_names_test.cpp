@@ -198,6 +198,23 @@ TEST_F(HostNamesTest, EveryNameIsListedReachedAndKept) {
             EXPECT_EQ(drive.Read("arg.out"), name.host + ".txt") << name.label;
         });
 
+        // With Wait on, the same goes through the batch file the DOS window is handed.
+        headless::Click(IDC_WAIT);
+        Run("copy " + name.shownFile + " waited.txt");
+        headless::Click(IDC_WAIT);
+        headless::Then([=] {
+            ASSERT_FALSE(headless::DosWindows().empty()) << name.label;
+            const platform::DosWindowStart& start = headless::DosWindows().back();
+            ASSERT_TRUE(start.batchTaken) << name.label;
+            Transcript console;
+            vdos::Session session;
+            session.console = &console;
+            session.takenBatch = &start.batchText;
+            vdos::RunFile(session, start.target, start.tail);
+            EXPECT_EQ(drive.Read("r" + std::to_string(row) + "/waited.txt"), name.label) << name.label << "\n"
+                                                                                           << console.output;
+        });
+
         // A dropped file arrives by its shown name.
         headless::Then([=] {
             SetDlgItemText(mainDialog, IDC_COMMAND, "");
@@ -214,7 +231,7 @@ TEST_F(HostNamesTest, EveryNameIsListedReachedAndKept) {
             EXPECT_TRUE(Holds(left, "moved")) << name.label;
             EXPECT_FALSE(Holds(left, name.host)) << name.label;
             EXPECT_FALSE(Holds(left, name.host + ".txt")) << name.label;
-            EXPECT_EQ(left.size(), 4u) << name.label;  // moved, x..., copied.txt, typed.txt
+            EXPECT_EQ(left.size(), 5u) << name.label;  // moved, x..., copied.txt, typed.txt, waited.txt
             Strings made = left;
             made.erase(std::remove(made.begin(), made.end(), "moved"), made.end());
             EXPECT_TRUE(AllValidUtf8(made)) << name.label;

@@ -836,7 +836,7 @@ std::vector<std::string> BatchLines(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+        lines.push_back(codepage::FileLineText(line));
         start = end + 1;
     }
     return lines;
@@ -864,11 +864,7 @@ bool LoadBatch(Session& session, const std::string& dosPath, BatchFrame* frame) 
     if (fd < 0) return false;
     frame->lines.clear();
     SplitLines(ReadWhole(fd), &frame->lines);
-    // The program writes its batch file in its own code page; a line that is no UTF-8 was
-    // written so.
-    for (std::string& line : frame->lines) {
-        if (!codepage::IsValidUtf8(line)) line = codepage::AnsiToUtf8(line);
-    }
+    for (std::string& line : frame->lines) line = codepage::FileLineText(line);
     close(fd);
     frame->dosPath = resolved.dosPath;
     frame->next = 0;
