@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Message boxes on a real display: an error box is wide enough for its whole caption, and a
+# Message boxes on a real display: an error box is wide enough for its whole caption; a
 # box taller than the screen, owned by a main window standing in the screen's corner, comes
-# up wholly on the screen with its OK button where a click reaches it.
+# up wholly on the screen with its OK button where a click reaches it; a second copy of the
+# program says it is not needed and ends.
 # usage: boxes.sh VINTO SHOT   (exit 77: skipped)
 set -u
 vinto=$1 shot=$2
@@ -13,7 +14,9 @@ require_tools Xvfb xdotool xprop xdpyinfo openbox
 work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-boxes-XXXXXX")
 xvfb_pid=
 vinto_pid=
+second_pid=
 cleanup() {
+    [ -n "$second_pid" ] && kill "$second_pid" 2>/dev/null
     [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -93,6 +96,22 @@ read -r x y width height < <(geometry "$box")
 click_ok "$x" "$y" "$width" "$height"
 await 50 eval '! box_named "$caption"' || fail "a click on OK did not close the box"
 
+# A second copy on the same display finds the first one's lock, says so and ends; the
+# first keeps running.
+XDG_CONFIG_HOME="$work/config" "$vinto" >"$work/second.log" 2>&1 &
+second_pid=$!
+caption="Notice"
+await 100 box_named "$caption" || fail "the second copy showed no \"$caption\" box"
+box=$(box_named "$caption")
+read -r x y width height < <(geometry "$box")
+click_ok "$x" "$y" "$width" "$height"
+await 100 eval '! kill -0 "$second_pid"' || fail "the second copy did not end after its notice"
+wait "$second_pid" || fail "the second copy ended with $?"
+second_pid=
+kill -0 "$vinto_pid" || fail "the first copy ended with the second"
+[ "$(xdotool search --onlyvisible --name 'Vinto Command Shell' | wc -l)" = 1 ] || fail "two main windows"
+
+xdotool windowfocus "$window" 2>/dev/null
 xdotool key alt+F4
 await 100 eval '! kill -0 "$vinto_pid"' || fail "Alt+F4 did not end the program"
 wait "$vinto_pid"
