@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/spawn.h"
+
 namespace platform {
 
 namespace {
@@ -563,17 +565,6 @@ bool DesktopDecides(const std::string& hostPath, bool* console) {
 
 // ---- Scripts -------------------------------------------------------------------------
 
-// An executable along the host's PATH, or empty.
-std::string FindOnHostPath(const std::string& name) {
-    const char* path = getenv("PATH");
-    if (!path) return std::string();
-    for (const std::string& directory : SplitAt(path, ":")) {
-        std::string candidate = directory + "/" + name;
-        if (IsRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::string();
-}
-
 // The interpreter a "#!" line names, "env NAME" looked up along PATH; empty when the file
 // has no such line or the interpreter cannot be found.
 std::string ScriptInterpreter(const std::string& head) {
@@ -583,7 +574,7 @@ std::string ScriptInterpreter(const std::string& head) {
     if (BaseName(words[0]) != "env") return words[0];
     for (size_t i = 1; i < words.size(); i++) {
         if (words[i] == "-S" || words[i][0] == '-' || words[i].find('=') != std::string::npos) continue;
-        return words[i].find('/') != std::string::npos ? words[i] : FindOnHostPath(words[i]);
+        return words[i].find('/') != std::string::npos ? words[i] : FindHostExecutable(words[i]);
     }
     return std::string();
 }

@@ -21,30 +21,6 @@ namespace {
 constexpr UINT DOSWINDOW_NOT_FOUND = 2;
 const char DEFAULT_TITLE[] = "Vinto-DOS";
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string FindOnPath(const std::string& name) {
-    if (name.empty()) return "";
-    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
-    const char* path = getenv("PATH");
-    if (!path) return "";
-    std::string value = path;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t end = value.find(':', start);
-        if (end == std::string::npos) end = value.size();
-        if (end > start) {
-            std::string candidate = value.substr(start, end - start) + "/" + name;
-            if (IsExecutableFile(candidate)) return candidate;
-        }
-        start = end + 1;
-    }
-    return "";
-}
-
 std::string Trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
@@ -81,9 +57,9 @@ std::string FindInterpreter() {
     if (n > 0) {
         std::string self(buffer.data(), static_cast<size_t>(n));
         std::string beside = self.substr(0, self.find_last_of('/') + 1) + "vinto-dos";
-        if (IsExecutableFile(beside)) return beside;
+        if (IsHostExecutableFile(beside)) return beside;
     }
-    return FindOnPath("vinto-dos");
+    return FindHostExecutable("vinto-dos");
 }
 
 bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, const DosWindowOrder& order) {

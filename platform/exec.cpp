@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,6 +20,7 @@
 #include "platform/console_check.h"
 #include "platform/dos_layer.h"
 #include "platform/pif.h"
+#include "platform/spawn.h"
 
 namespace {
 
@@ -244,11 +244,6 @@ ProgramKind ClassifyExecutableHeader(const std::string& hostPath, bool* isMz) {
     return kind;
 }
 
-bool IsHostExecutable(const std::string& hostPath) {
-    struct stat state;
-    return stat(hostPath.c_str(), &state) == 0 && S_ISREG(state.st_mode) && access(hostPath.c_str(), X_OK) == 0;
-}
-
 // What a found file is. The name's extension decides first, as DOS decides; then the
 // file's first bytes; then the host's execute bit; and for a host program, whether it is a
 // text-mode program, which like a DOS program needs a DOS window.
@@ -259,7 +254,7 @@ ProgramKind ClassifyProgram(const std::string& name, const dos::Resolved& file) 
     if (extension == ".com") return ProgramKind::DOS_PROGRAM;
     bool isMz = false;
     ProgramKind kind = ClassifyExecutableHeader(file.hostPath, &isMz);
-    bool executable = IsHostExecutable(file.hostPath);
+    bool executable = platform::IsHostExecutableFile(file.hostPath);
     if (!isMz) {
         if (!executable) return ProgramKind::UNKNOWN;
         return platform::IsConsoleProgram(file.hostPath) ? ProgramKind::CONSOLE : ProgramKind::HOST;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,30 @@ UINT SpawnDetached(const ProgramStart& request) {
     ReapEndedChildren();
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     return SPAWN_INSTANCE_BASE + static_cast<UINT>(slot);
+}
+
+bool IsHostExecutableFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindHostExecutable(const std::string& name) {
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) return IsHostExecutableFile(name) ? name : "";
+    const char* path = getenv("PATH");
+    if (!path) return "";
+    std::string value = path;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find(':', start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) {
+            std::string candidate = value.substr(start, end - start) + "/" + name;
+            if (IsHostExecutableFile(candidate)) return candidate;
+        }
+        start = end + 1;
+    }
+    return "";
 }
 
 int SpawnedRunning() {

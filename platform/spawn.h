@@ -3,6 +3,8 @@
 #ifndef VINTO_PLATFORM_SPAWN_H
 #define VINTO_PLATFORM_SPAWN_H
 
+#include <string>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -23,6 +25,13 @@ UINT SpawnDetached(const ProgramStart& request);
 
 // How many started programs have not been reaped yet.
 int SpawnedRunning();
+
+// True for a regular file the host would run for us.
+bool IsHostExecutableFile(const std::string& path);
+
+// The executable a name stands for: a name with a slash as it is, a bare name in the first
+// directory of the host's PATH that holds it. Empty when there is none.
+std::string FindHostExecutable(const std::string& name);
 
 }  // namespace platform
 

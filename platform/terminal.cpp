@@ -3,10 +3,10 @@
 
 #include <limits.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
+
+#include "platform/spawn.h"
 
 namespace platform {
 
@@ -49,30 +49,6 @@ const KnownTerminal OTHER_TERMINALS[] = {
     {"urxvtc", CommandStyle::DASH_E},
     {"rxvt", CommandStyle::DASH_E},
 };
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string FindOnPath(const std::string& name) {
-    if (name.empty()) return "";
-    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
-    const char* path = getenv("PATH");
-    if (!path) return "";
-    std::string value = path;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t end = value.find(':', start);
-        if (end == std::string::npos) end = value.size();
-        if (end > start) {
-            std::string candidate = value.substr(start, end - start) + "/" + name;
-            if (IsExecutableFile(candidate)) return candidate;
-        }
-        start = end + 1;
-    }
-    return "";
-}
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -136,7 +112,7 @@ bool FindTerminal(Terminal* terminal) {
     const char* chosen = getenv("TERMINAL");
     std::vector<std::string> words;
     if (chosen && SplitCommandWords(chosen, &words) && !words.empty()) {
-        std::string found = FindOnPath(words[0]);
+        std::string found = FindHostExecutable(words[0]);
         if (!found.empty()) {
             words[0] = BaseName(found);
             *terminal = {found, words};
@@ -144,7 +120,7 @@ bool FindTerminal(Terminal* terminal) {
         }
     }
     for (const KnownTerminal& known : KNOWN_TERMINALS) {
-        std::string found = FindOnPath(known.name);
+        std::string found = FindHostExecutable(known.name);
         if (found.empty()) continue;
         *terminal = {found, {known.name}};
         return true;

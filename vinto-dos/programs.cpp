@@ -15,6 +15,7 @@
 
 #include "platform/dos_layer.h"
 #include "platform/pif.h"
+#include "platform/spawn.h"
 
 extern char** environ;
 
@@ -149,18 +150,6 @@ ProgramKind Classify(const std::string& hostPath) {
                                    (head[0] == '#' && head[1] == '!'));
     if (extension == ".com" && !hostFormat) return KIND_DOS;
     return access(hostPath.c_str(), X_OK) == 0 ? KIND_HOST : KIND_NONE;
-}
-
-// An executable of the host, searched along the host's PATH.
-std::string HostTool(const char* name) {
-    for (const std::string& dir : HostPathDirectories()) {
-        std::string path = dir + "/" + name;
-        struct stat info;
-        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
-            return path;
-        }
-    }
-    return "";
 }
 
 // Batch arguments as DOS splits them: at blanks, commas, semicolons and equals signs;
@@ -346,7 +335,7 @@ bool TakeFollowingPause(Session& session) {
 // A DOS program runs in dosbox's own window, on a drive C: that is the program's directory;
 // the window closes when the program ends. The DOS window waits meanwhile.
 void RunDosProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
-    std::string dosbox = HostTool("dosbox");
+    std::string dosbox = platform::FindHostExecutable("dosbox");
     if (dosbox.empty()) {
         WriteLine(session, "This machine cannot run DOS programs: dosbox is not installed");
         session.errorLevel = 1;
@@ -375,7 +364,7 @@ void RunDosProgram(Session& session, const dos::Resolved& found, const std::stri
 }
 
 void RunWindowsProgram(Session& session, const dos::Resolved& found, const std::string& tail) {
-    std::string wine = HostTool("wine");
+    std::string wine = platform::FindHostExecutable("wine");
     if (wine.empty()) {
         WriteLine(session, "This machine cannot run Windows programs: wine is not installed");
         session.errorLevel = 1;
