@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The real window's extensions: a saved rectangle off the screen starts on it, Tab completes
+# a directory name, F8 recalls a line by its beginning, F7 lists the lines, and the history
+# is in its file after the close; the settings file stays as it was written.
+# usage: extensions.sh VINTO   (exit 77: skipped)
+set -u
+vinto=$1
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+require_tools Xvfb xdotool xprop xdpyinfo openbox xmodmap
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-XXXXXX")
+xvfb_pid=
+vinto_pid=
+cleanup() {
+    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    failed=1
+    exit 1
+}
+
+start_xvfb
+start_wm
+
+mkdir -p "$work/drive/tabdir" "$work/config/vinto"
+cd "$work/drive" || fail "no working directory"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Saved on a monitor to the right that is no longer there.
+ini="$work/config/vinto/Vinto.INI"
+printf '%s\r\n' "" "" "" "" "" "" "" "" "" "" "nowait notop" \
+    "left=3000| top=0900| right=3460| bottom=0982" "NoAlarm" >"$ini"
+cp "$ini" "$work/ini.before"
+
+XDG_CONFIG_HOME="$work/config" VINTO_SCALE=1 "$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+
+# Against the right and bottom edges of the 1024 x 768 screen, with its size: where the
+# program put it, not the window manager.
+placed() { xdotool getwindowgeometry "$window" | grep -q 'Position: 564,686'; }
+await 50 placed || fail "the window is not on the screen: $(xdotool getwindowgeometry "$window")"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+caption_has() { xdotool getwindowname "$window" | grep -qF -- "$1"; }
+await 50 caption_has 'Vinto' || fail "no caption"
+
+# Tab completes "tab" to the directory "tabdir\": the line then changes into it.
+xdotool type --delay 30 "cd tab"
+xdotool key Tab
+xdotool key Return
+await 50 caption_has '\tabdir ' || fail "Tab did not complete: caption \"$(xdotool getwindowname "$window")\""
+
+xdotool type --delay 30 'cd ..'
+xdotool key Return
+await 50 eval '! caption_has "\\tabdir "' || fail "cd .. did not leave tabdir"
+
+# F8 brings back "cd tabdir\" from "cd t", and Enter runs it again.
+xdotool type --delay 30 "cd t"
+xdotool key F8
+xdotool key Return
+await 50 caption_has '\tabdir ' || fail "F8 did not recall the line: caption \"$(xdotool getwindowname "$window")\""
+
+# F7 shows the list in a window of its own; Esc closes it.
+xdotool key F7
+list_up() { xdotool search --onlyvisible --name '^History$'; }
+await 50 list_up || fail "F7 showed no list"
+xdotool key Escape
+await 50 eval '! list_up' || fail "Esc left the list up"
+
+xdotool key alt+F4
+await 100 eval '! kill -0 "$vinto_pid"' || fail "Alt+F4 did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "exit code $status"
+
+history="$work/config/vinto/Vinto.HST"
+[ -f "$history" ] || fail "no history file was written"
+expected=$(printf '%s\r\n' "Vinto history 3" 'cd tabdir\' 'cd ..' 'cd tabdir\')
+[ "$(cat "$history")" = "$expected" ] || fail "the history file holds: $(cat -A "$history")"
+cmp -s "$ini" "$work/ini.before" || fail "the settings file was rewritten: $(sed -n 12p "$ini")"
+echo "e2e: passed"
