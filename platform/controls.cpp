@@ -454,7 +454,7 @@ LRESULT CALLBACK ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
                                              });
             at = static_cast<INT>(position - list.items.begin());
         }
-        if (count >= 0x7FFF) return LB_ERRSPACE;
+        if (count >= LIST_MAX_ITEMS) return LB_ERRSPACE;
         list.items.insert(list.items.begin() + at, text);
         if (list.selection >= at) ++list.selection;
         Invalidate(hWnd, false);

@@ -22,6 +22,7 @@ constexpr INT ICON_SIZE = 32;
 constexpr INT DIALOG_BASE_X = 8;     // dialog base units: one unit is 2 pixels each way
 constexpr INT DIALOG_BASE_Y = 16;
 constexpr INT LINE_HEIGHT = 16;      // one line of the system font
+constexpr INT LIST_MAX_ITEMS = 0x7FFF;  // what a list box holds
 constexpr INT EDIT_INSET = 3;        // from a bordered edit box's left edge to its text
 
 struct ScrollBar {

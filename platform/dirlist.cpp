@@ -3,11 +3,13 @@
 // path show names in the program's code page, by their alias where it cannot hold them.
 #include "platform/win16.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/core.h"
 #include "platform/dos_layer.h"
 
 namespace {
@@ -62,6 +64,20 @@ bool Listed(const dos::Entry& entry, const std::string& pattern, UINT types) {
     return (types & DDL_ARCHIVE) || ((types & DDL_HIDDEN) && entry.hidden) || ((types & DDL_READONLY) && entry.readOnly);
 }
 
+// The texts go in already in the list's order when it sorts, so that each lands at its end:
+// inserted one by one in another order, every one moved all those after it.
+void AddEntries(HWND hDlg, INT listId, std::vector<std::string>* texts) {
+    const platform::Window* list = platform::Find(GetDlgItem(hDlg, listId));
+    if (list && (list->style & LBS_SORT)) {
+        std::stable_sort(texts->begin(), texts->end(),
+                         [](const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) < 0; });
+    }
+    for (const std::string& text : *texts) {
+        const LRESULT added = SendDlgItemMessage(hDlg, listId, LB_ADDSTRING, 0, MakeFarPointer(text.c_str()));
+        if (added == LB_ERR || added == LB_ERRSPACE) break;
+    }
+}
+
 bool AddEntry(HWND hDlg, INT listId, const std::string& text) {
     const LRESULT added = SendDlgItemMessage(hDlg, listId, LB_ADDSTRING, 0, MakeFarPointer(text.c_str()));
     return added != LB_ERR && added != LB_ERRSPACE;
@@ -76,15 +92,22 @@ bool FillList(HWND hDlg, INT listId, const std::string& pattern, UINT types) {
     const bool wantsFiles = !(types & DDL_EXCLUSIVE) || (types & ~(DDL_EXCLUSIVE | DDL_DRIVES | DDL_POSTMSGS)) != 0;
     if (wantsFiles) {
         std::vector<dos::Entry> entries;
-        readable = dos::ListDirectory(dos::CurrentHostDir(), &entries);
+        // Only read-only files asked for need each file's mode.
+        const dos::ListDetail detail = (types & DDL_READONLY) ? dos::ListDetail::FULL : dos::ListDetail::TYPES;
+        readable = dos::ListDirectory(dos::CurrentHostDir(), &entries, detail);
         const int drive = dos::CurrentDrive();
         if ((types & DDL_DIRECTORY) && readable && dos::DriveCurrentDir(drive) != "\\") AddEntry(hDlg, listId, "[..]");
+        // A full list keeps the entries that come first by name.
+        const size_t room = static_cast<size_t>(
+            std::max<LRESULT>(0, platform::LIST_MAX_ITEMS - SendDlgItemMessage(hDlg, listId, LB_GETCOUNT, 0, 0)));
+        std::vector<std::string> texts;
         for (const dos::Entry& entry : entries) {
+            if (texts.size() >= room) break;
             if (!Listed(entry, pattern, types)) continue;
             const std::string name = codepage::AnsiName(entry.dosName);
-            const std::string text = entry.isDirectory ? "[" + name + "]" : name;
-            if (!AddEntry(hDlg, listId, text)) break;
+            texts.push_back(entry.isDirectory ? "[" + name + "]" : name);
         }
+        AddEntries(hDlg, listId, &texts);
     }
     if (types & DDL_DRIVES) {
         for (int drive = 0; drive < dos::DRIVE_COUNT; ++drive) {

@@ -3,6 +3,7 @@
 #include "platform/dos_layer.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -585,26 +586,34 @@ bool MatchWildcard(const std::string& pattern, const std::string& name) {
 
 // ---- Directory entries -----------------------------------------------------------------
 
-bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries) {
+bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries, ListDetail detail) {
     entries->clear();
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return false;
+    const int at = dirfd(dir);
     while (const dirent* found = readdir(dir)) {
-        Entry entry;
-        entry.name = found->d_name;
-        if (entry.name == "." || entry.name == "..") continue;
+        const char* name = found->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        entries->emplace_back();
+        Entry& entry = entries->back();
+        entry.name = name;
         entry.dosName = codepage::DosName(entry.name);
-        entry.hidden = entry.name[0] == '.';
+        entry.hidden = name[0] == '.';
+        // A folder of 100,000 entries tells each one's type itself: looking at every one by
+        // its path cost more than the rest of the listing.
+        if (detail == ListDetail::TYPES && found->d_type != DT_UNKNOWN && found->d_type != DT_LNK) {
+            entry.isDirectory = found->d_type == DT_DIR;
+            continue;
+        }
         struct stat info;
-        const std::string path = JoinHost(hostDir, {entry.name});
-        if (stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0) {
+        if (fstatat(at, name, &info, 0) == 0 || fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDirectory = S_ISDIR(info.st_mode);
+            if (detail == ListDetail::TYPES) continue;
             entry.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
             entry.readOnly = (info.st_mode & 0222) == 0;
             entry.size = info.st_size;
             entry.modified = info.st_mtime;
         }
-        entries->push_back(entry);
     }
     closedir(dir);
     std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });

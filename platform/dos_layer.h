@@ -112,9 +112,15 @@ struct Entry {
     long long size = 0;
     long long modified = 0;  // seconds since the epoch
 };
+// How much ListDirectory finds out about each entry.
+enum class ListDetail {
+    FULL,   // everything in Entry: each entry is looked at
+    TYPES,  // the name and whether it is a directory (size, time, mode left at zero): only
+            // entries whose type the directory does not tell, and links, are looked at
+};
 // Reads a host directory, sorted by name; false when it cannot be read. "." and ".." are
 // not included.
-bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries);
+bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries, ListDetail detail = ListDetail::FULL);
 
 // ---- Names by their beginning ----------------------------------------------------------
 struct NameMatch {

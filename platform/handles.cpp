@@ -19,6 +19,9 @@ std::vector<HWND> zOrder;  // top-level windows, bottom first
 WORD nextHandle = FIRST_HANDLE;
 
 const void* farPointers[FAR_POINTER_SLOTS];
+// Which slot holds each address: filling a list sends thousands of pointers, and a look
+// through every slot for each of them made that quadratic.
+std::unordered_map<const void*, size_t> farPointerSlots;
 size_t nextFarPointer = 0;
 
 }  // namespace
@@ -92,12 +95,13 @@ void ResetWindows() {
 LPARAM MakeFarPointer(const void* pointer) {
     using namespace platform;
     if (!pointer) return 0;
-    for (size_t i = 0; i < FAR_POINTER_SLOTS; ++i) {
-        if (farPointers[i] == pointer) return FAR_POINTER_BASE + static_cast<LPARAM>(i);
-    }
+    auto known = farPointerSlots.find(pointer);
+    if (known != farPointerSlots.end()) return FAR_POINTER_BASE + static_cast<LPARAM>(known->second);
     const size_t slot = nextFarPointer;
     nextFarPointer = (nextFarPointer + 1) % FAR_POINTER_SLOTS;
+    if (farPointers[slot]) farPointerSlots.erase(farPointers[slot]);
     farPointers[slot] = pointer;
+    farPointerSlots[pointer] = slot;
     return FAR_POINTER_BASE + static_cast<LPARAM>(slot);
 }
 

@@ -135,6 +135,29 @@ TEST_F(CoreTest, MessagesComeInRetrievalOrder) {
     EXPECT_EQ(msg.message, WM_PAINT);
 }
 
+// A far pointer names its address until its slot is given to another one; the same address
+// keeps the same far pointer meanwhile.
+TEST_F(CoreTest, FarPointersHoldTheirAddressUntilTheTableWrapsRound) {
+    static char places[6000];
+    std::vector<LPARAM> made;
+    for (char& place : places) {
+        const LPARAM far = MakeFarPointer(&place);
+        ASSERT_EQ(FarPointerTarget(far), &place);
+        made.push_back(far);
+    }
+    const size_t last = sizeof places - 1;
+    EXPECT_EQ(MakeFarPointer(&places[last]), made[last]);
+    // The first ones' slots went to later ones: asked for again, they get slots of their own.
+    const LPARAM again = MakeFarPointer(&places[0]);
+    EXPECT_EQ(FarPointerTarget(again), &places[0]);
+    EXPECT_EQ(MakeFarPointer(&places[0]), again);
+    for (size_t i = 1; i < sizeof places; ++i) {
+        if (made[i] == again) {
+            EXPECT_NE(FarPointerTarget(made[i]), &places[i]) << i;
+        }
+    }
+}
+
 TEST_F(CoreTest, MoveWindowSendsSizeBackIntoTheProcedureBeforeItReturns) {
     settleHeight = true;
     RECT rect;

@@ -229,6 +229,24 @@ TEST_F(DirectoryLists, UnreadableDirectoryGivesAnEmptyListAndABeep) {
     EXPECT_EQ(Shown(), "D:\\Home\\Ann");
 }
 
+// The directory tells most entries' types; links are looked through. Names equal but for case
+// keep their order by bytes.
+TEST_F(DirectoryLists, LinksAndNamesInMixedCase) {
+    for (const char* name : {"Mix/gamma", "Mix/beta", "Mix/Gamma", "Mix/ALPHA"}) drives.MakeDir(std::string("d/") + name);
+    drives.Write("d/Mix/file", "x");
+    const std::string mix = root + "/d/Mix/";
+    ASSERT_EQ(symlink("beta", (mix + "toBeta").c_str()), 0);
+    ASSERT_EQ(symlink("file", (mix + "toFile").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (mix + "broken").c_str()), 0);
+    lstrcpy(spec, "\\mix");
+    EXPECT_NE(DlgDirList(dialog, spec, ID_DIRS, 0, LIST_DIRECTORIES), 0);
+    EXPECT_EQ(Entries(ID_DIRS), (Strings{"[..]", "[ALPHA]", "[beta]", "[Gamma]", "[gamma]", "[toBeta]"}));
+    lstrcpy(spec, "*.*");
+    EXPECT_NE(DlgDirList(dialog, spec, ID_DIRS, 0, DDL_DIRECTORY), 0);
+    EXPECT_EQ(Entries(ID_DIRS),
+              (Strings{"[..]", "[ALPHA]", "[beta]", "[Gamma]", "[gamma]", "[toBeta]", "broken", "file", "toFile"}));
+}
+
 TEST_F(DirectoryLists, ThousandsOfEntries) {
     for (int i = 0; i < 3000; ++i) drives.MakeDir("d/Big/dir" + std::to_string(i));
     lstrcpy(spec, "\\big");
