@@ -441,6 +441,11 @@ bool EndsWithFolded(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && SameFolded(text.substr(text.size() - tail.size()), tail);
 }
 
+bool FindHostName(const std::string& hostDir, const std::string& name, std::string* hostName) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    return LookupName(hostDir, name, hostName);
+}
+
 Resolved Resolve(const std::string& dosPath) { return Complete(ParseDosPath(dosPath)); }
 
 bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out) {

@@ -66,6 +66,12 @@ struct Resolved {
 // names neither.
 Resolved Resolve(const std::string& dosPath);
 
+// The host spelling of one name in a host directory, as Resolve finds names: the name as
+// typed when it exists, else one that differs only in case (or whose alias it is), from
+// the directory listings the layer keeps, so that a search along PATH costs no look at
+// every file. False when there is none.
+bool FindHostName(const std::string& hostDir, const std::string& name, std::string* hostName);
+
 // Like Resolve, but only an existing entry counts. With exeAlias, "NAME.exe" also finds an
 // executable host file "NAME", so that the launcher's ".exe" search finds host programs.
 bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out);

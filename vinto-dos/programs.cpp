@@ -73,24 +73,27 @@ bool FindCandidate(const std::string& candidate, bool exeAlias, dos::Resolved* f
 // with exeAlias "NAME.exe" as the executable "NAME". The result's DOS path is then the
 // host path, which the batch reader takes too.
 bool FindOnHost(const std::string& hostDir, const std::string& name, bool exeAlias, dos::Resolved* found) {
-    std::vector<dos::Entry> entries;
-    if (!dos::ListDirectory(hostDir, &entries)) return false;
+    auto isFile = [&hostDir](const std::string& hostName, bool mustRun) {
+        std::string path = hostDir == "/" ? "/" + hostName : hostDir + "/" + hostName;
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+               (!mustRun || (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0));
+    };
     std::string alias = exeAlias && name.size() > 4 ? name.substr(0, name.size() - 4) : "";
-    const dos::Entry* best = nullptr;
-    for (const dos::Entry& entry : entries) {
-        if (entry.isDirectory) continue;
-        bool exact = entry.name == name || (!alias.empty() && entry.name == alias && entry.executable);
-        bool loose = EqualNoCase(entry.name, name) || (!alias.empty() && EqualNoCase(entry.name, alias) && entry.executable);
-        if (exact) {
-            best = &entry;
-            break;
-        }
-        if (loose && !best) best = &entry;
-    }
-    if (!best) return false;
+    std::string named;
+    std::string aliased;
+    bool haveName = dos::FindHostName(hostDir, name, &named) && isFile(named, false);
+    bool haveAlias = !alias.empty() && dos::FindHostName(hostDir, alias, &aliased) && isFile(aliased, true);
+    // A name as typed comes before one that differs in case.
+    std::string best;
+    if (haveName && named == name) best = named;
+    else if (haveAlias && aliased == alias) best = aliased;
+    else if (haveName) best = named;
+    else if (haveAlias) best = aliased;
+    if (best.empty()) return false;
     found->ok = found->exists = true;
     found->isDirectory = false;
-    found->hostPath = hostDir == "/" ? "/" + best->name : hostDir + "/" + best->name;
+    found->hostPath = hostDir == "/" ? "/" + best : hostDir + "/" + best;
     found->dosPath = found->hostPath;
     return true;
 }
