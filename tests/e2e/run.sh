@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real window: on a private Xvfb, compare the window at start with the
 # headless picture of it, type a line that makes a directory and changes into it, open and
-# close the quick help, type accented names, move the window, close it with Alt+F4, then check the caption, the
+# close the quick help, answer an error box past the help and a click elsewhere, double-click
+# in Select Directory, work the system menu by mouse and keys (Close, Move, Size), type
+# accented names, move the window, close it with Alt+F4, then check the caption, the
 # directory, the exit code and the rectangle in the settings file.
 # usage: run.sh VINTO GRAB SHOT   (exit 77: skipped)
 set -u
@@ -35,7 +37,8 @@ fail() {
 }
 
 start_xvfb
-start_wm
+# VINTO_E2E_BARE=1: the same on a display without a window manager, as some users run it.
+[ "${VINTO_E2E_BARE:-0}" = 1 ] || start_wm
 map_keys eacute
 
 mkdir -p "$work/drive" "$work/config" "$work/config-headless"
@@ -170,6 +173,11 @@ await 30 moved || fail "the window did not move"
 sleep 0.5
 
 xdotool key alt+F4
+if [ "${VINTO_E2E_BARE:-0}" = 1 ]; then
+    # Alone on its display, Vinto is the session's shell: closing asks "Quit Windows?" first.
+    await 50 others || fail "Alt+F4 of the shell asked nothing"
+    xdotool key Return
+fi
 await 100 eval '! kill -0 "$vinto_pid"' || fail "Alt+F4 did not end the program"
 wait "$vinto_pid"
 status=$?
