@@ -101,6 +101,8 @@ int main() {
     const std::string target = root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget";
     bench::WriteProgram(target, TARGET_SCRIPT);
     bench::WriteWindowedEntry(root + "/share", "benchtarget");
+    // The same script without a desktop entry is a console program: it takes the DOS road.
+    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchconsole", TARGET_SCRIPT);
     const std::string machinePath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
     fs::create_directories(root + "/work");
     setenv("PATH", path.c_str(), 1);
@@ -128,6 +130,20 @@ int main() {
             break;
         }
         searches.push_back(Microseconds(taken));
+    }
+
+    // A console program: LoadModule refuses it (11) and WinExec asks for a DOS window.
+    std::vector<double> consoleStarts;
+    for (int run = 0; run < SEARCH_RUNS; run++) {
+        headless::ClearLogs();
+        Clock::time_point start = Clock::now();
+        INT result = LaunchLine("benchconsole one two");
+        Clock::duration taken = Clock::now() - start;
+        if (result != CMD_DONE || headless::DosWindows().size() != 1) {
+            std::printf("console launch failed with %d\n", result);
+            break;
+        }
+        consoleStarts.push_back(Microseconds(taken));
     }
 
     // The real start: from the call until the program has written its byte.
@@ -160,6 +176,7 @@ int main() {
 
     std::printf("Program start, name in the last of %d PATH directories\n", PATH_DIRECTORIES);
     bench::Report("LaunchProgram, search and start request (nothing spawned)", searches, "us", 1);
+    bench::Report("LaunchProgram, console program to a DOS window request", consoleStarts, "us", 1);
     bench::Report("LaunchProgram with a real spawn, until it returns", launchCalls, "us", 1);
     bench::Report("LaunchProgram with a real spawn, until the program runs", untilRunning, "us", 1);
 
