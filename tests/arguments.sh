@@ -10,7 +10,9 @@ fail() {
     echo "arguments: FAILED: $*"
     exit 1
 }
-run() { env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" "$vinto" "$@"; }
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" timeout 20 "$vinto" "$@"
+}
 
 help=$(run --help) || fail "--help exited with $?"
 for word in 'Usage: vinto' VINTO_DRIVES VINTO_SCALE Vinto.INI .config/vinto; do
