@@ -54,6 +54,7 @@ struct HostWindow {
     std::string title;          // as last given to the desktop
     bool minimized = false;
     bool unmapped = false;      // taken off the screen by the desktop since last shown
+    bool toldMinimize = false;  // the program heard of the desktop's minimise, not yet followed
     bool focused = false;
     bool dirty = true;
     bool everShown = false;
@@ -406,8 +407,12 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
     // program activates again is asked for it.
     const bool firstShow = !host.everShown;
     host.everShown = true;
-    if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(host.window);
-    if (state.iconic && !host.minimized) {
+    // A minimised window is off the screen too; mapping it again would bring it back.
+    if (!(flags & SDL_WINDOW_SHOWN) && !host.minimized) SDL_ShowWindow(host.window);
+    if (host.toldMinimize) {
+        // The program has yet to follow a minimise the desktop made (and may have undone).
+        if (state.iconic) host.toldMinimize = false;
+    } else if (state.iconic && !host.minimized) {
         host.minimized = true;
         SDL_MinimizeWindow(host.window);
     } else if (!state.iconic && host.minimized) {
@@ -748,9 +753,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
     }
     case SDL_WINDOWEVENT_MINIMIZED:
         host->minimized = true;
-        if (!host->state.iconic) {
+        if (!host->state.iconic && !host->toldMinimize) {
             out.kind = platform::InputEvent::MINIMIZE;
             Push(out);
+            host->toldMinimize = true;
         }
         break;
     case SDL_WINDOWEVENT_HIDDEN:
@@ -771,7 +777,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
         host->minimized = false;
         host->dirty = true;
-        if (host->state.iconic) {
+        // A window manager that starts or ends takes the window off the screen and puts it
+        // back: a minimise the program has not followed yet is undone as well.
+        if (host->state.iconic || host->toldMinimize) {
             out.kind = platform::InputEvent::RESTORE;
             Push(out);
         }

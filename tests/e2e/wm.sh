@@ -121,4 +121,34 @@ status=$?
 vinto_pid=
 [ "$status" = 0 ] || fail "exit code $status"
 [ -s "$work/vinto.log" ] && fail "the program printed something"
+
+# The alarm fires while the window is minimised: its notice comes up, the window stays
+# minimised, and restored afterwards it shows what it showed.
+when=$(date -d '+4 sec' '+%H:%M:%S  %m/%d/%Y')
+{
+    printf '\r\n%.0s' $(seq 10)
+    printf 'nowait notop\r\nleft=0100| top=0050| right=0560| bottom=0129\r\n%s MESSAGE: wake up\r\n' "$when"
+} >"$work/config/vinto/Vinto.INI"
+"$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+iconic() { xprop -id "$window" WM_STATE | grep -q 'window state: Iconic'; }
+xdotool windowminimize --sync "$window" || fail "the window manager could not minimise the window"
+await 20 iconic || fail "the window did not stay minimised"
+notice=$(timeout 15 xdotool search --sync --onlyvisible --name '^Alarm Notice:$' | head -1)
+[ -n "$notice" ] || fail "the alarm's notice did not come"
+iconic || fail "the alarm brought the window back without its pixels being asked for"
+xdotool windowfocus --sync "$notice" 2>/dev/null
+xdotool key Return
+await 50 eval '! xdotool search --onlyvisible --name "^Alarm Notice:$"' || fail "Enter did not close the notice"
+xdotool windowactivate --sync "$window" 2>/dev/null
+await 50 eval '! iconic' || fail "the window did not come back"
+await 50 same || { same; fail "the window restored after the alarm differs from the headless picture"; }
+kill -TERM "$vinto_pid"
+await 50 eval '! kill -0 "$vinto_pid"' || fail "SIGTERM did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "exit code $status after the alarm"
 echo "e2e: passed"
