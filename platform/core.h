@@ -166,6 +166,7 @@ void Redraw(HWND window);
 void SetCaptureWindow(HWND window);
 HWND CaptureWindow();
 void ReleaseCaptureWindow();
+bool RectContains(const RECT& rect, POINT point);  // right and bottom edges lie outside
 HWND ChildAt(HWND parent, POINT screen);  // deepest visible child under the point
 HWND WindowAt(POINT screen);              // top-level window under the point
 

@@ -39,10 +39,6 @@ bool SameMessage(const MSG& a, const MSG& b) {
            a.time == b.time;
 }
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 bool IsControlClass(const std::string& name) {
     return name == "EDIT" || name == "BUTTON" || name == "STATIC" || name == "LISTBOX" || name == "SCROLLBAR";
 }
@@ -172,7 +168,7 @@ bool TakeInput(MSG* out, Delivery* how) {
                 // The caption's system-menu box: a click opens the menu, a double click closes.
                 const HWND top = WindowAt(event.point);
                 Window* window = Find(top);
-                if (window && Contains(SystemBoxOnScreen(*window), event.point)) {
+                if (window && RectContains(SystemBoxOnScreen(*window), event.point)) {
                     if (!IsReallyEnabled(top)) {
                         MessageBeep(0);
                         continue;

@@ -13,10 +13,6 @@ namespace {
 constexpr INT MENU_GAP = 24;          // between an item's text and its shortcut
 constexpr INT MENU_TEXT_RIGHT = 16;   // after the widest text or shortcut
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 std::vector<MenuItem> SystemMenuItems(const Window& window) {
     const bool iconic = window.iconic;
     std::vector<MenuItem> items = {
@@ -63,7 +59,7 @@ INT NextItem(const MenuState& menu, INT from, INT step) {
 
 INT ItemAt(const Window& menu, POINT client) {
     for (size_t i = 0; i < menu.menu.items.size(); ++i) {
-        if (menu.menu.items[i].command != 0 && Contains(MenuItemRect(menu, i), client)) return static_cast<INT>(i);
+        if (menu.menu.items[i].command != 0 && RectContains(MenuItemRect(menu, i), client)) return static_cast<INT>(i);
     }
     return -1;
 }
@@ -116,7 +112,7 @@ void OnMouse(HWND hWnd, Window& menu, UINT message, LPARAM lParam) {
     POINT screen = client;
     ClientToScreen(hWnd, &screen);
     Window* owner = Find(menu.menu.owner);
-    const bool onBox = owner && Contains(SystemBoxOnScreen(*owner), screen);
+    const bool onBox = owner && RectContains(SystemBoxOnScreen(*owner), screen);
     switch (message) {
     case WM_MOUSEMOVE:
         if (index >= 0) Highlight(hWnd, index);
@@ -131,7 +127,7 @@ void OnMouse(HWND hWnd, Window& menu, UINT message, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         if (index >= 0) {
             Highlight(hWnd, index);
-        } else if (!Contains(ClientRectOf(menu), client)) {
+        } else if (!RectContains(ClientRectOf(menu), client)) {
             End(hWnd, 0);  // a click anywhere else, the box included, puts the menu away
         }
         break;
@@ -153,7 +149,6 @@ LRESULT CALLBACK MenuProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         OnKey(hWnd, *menu, wParam);
         return 0;
-
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -25,10 +25,6 @@ RECT Offset(RECT rect, INT dx, INT dy) {
     return rect;
 }
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Where a minimised window's icon sits: the bottom left of the screen.
 RECT IconRect() {
     RECT rect = {8, static_cast<INT>(SCREEN_HEIGHT - ICON_SIZE - 24), static_cast<INT>(8 + ICON_SIZE),
@@ -229,6 +225,10 @@ void ActivateAfterModal(HWND modal, HWND previous, HWND owner) {
     if (Find(back) && back != modal) Activate(back);
 }
 
+bool RectContains(const RECT& rect, POINT point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
 void SetCaptureWindow(HWND window) { captureWindow = window; }
 HWND CaptureWindow() { return Find(captureWindow) ? captureWindow : 0; }
 void ReleaseCaptureWindow() { captureWindow = 0; }
@@ -239,7 +239,7 @@ HWND WindowAt(POINT screen) {
         Window* window = Find(*it);
         if (!window || !window->visible) continue;
         RECT rect = window->iconic ? IconRect() : window->rect;
-        if (Contains(rect, screen)) return *it;
+        if (RectContains(rect, screen)) return *it;
     }
     return 0;
 }
@@ -251,7 +251,7 @@ HWND ChildAt(HWND parentHandle, POINT screen) {
     for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it) {
         Window* child = Find(*it);
         if (!child || !child->visible) continue;
-        if (Contains(WindowOnScreen(*child), screen)) {
+        if (RectContains(WindowOnScreen(*child), screen)) {
             HWND deeper = ChildAt(*it, screen);
             return deeper ? deeper : *it;
         }
