@@ -74,6 +74,8 @@ static LPCSTR LaunchErrorTitle(INT result) {
 
 // Shows the failure of command k; No on the question ends the line.
 static void ReportFailure(INT k, INT result) {
+    INT previousMode;
+
     if (result != CMD_FAILED) lstrcpy(errorTitle, LaunchErrorTitle(result));
     // A topmost main window would cover the box, which has no owner.
     if (stayOnTop) SetWindowPos(mainDialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
@@ -84,13 +86,16 @@ static void ReportFailure(INT k, INT result) {
     assert(lstrlen(boxText) + lstrlen(CONTINUE_QUESTION) < BOX_TEXT_SIZE);
     if (moreFollow) lstrcat(boxText, CONTINUE_QUESTION);
 
+    // The keys go back to whichever window had them: a line the alarm runs may fail while
+    // the Quick Help or a dialog is up.
+    previousMode = dialogMode;
     dialogMode = MODE_MSGBOX;
     if (moreFollow) {
         if (MessageBox(NULL_HWND, boxText, errorTitle, MB_ICONQUESTION | MB_YESNO) == IDNO) commandCount = 0;
     } else {
         MessageBox(NULL_HWND, boxText, errorTitle, MB_OK | MB_ICONEXCLAMATION);
     }
-    dialogMode = MODE_MAIN;
+    dialogMode = previousMode;
 
     if (stayOnTop) SetWindowPos(mainDialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
 }

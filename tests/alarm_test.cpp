@@ -430,6 +430,29 @@ TEST_F(AlarmTest, TheAlarmFiresWhileTheHelpScreenIsUp) {
                 {{"MessageBox", "Alarm Notice:|10:01:00  06/15/2026\n\nover the help|0030", IDOK}}, {"MessageBox"});
 }
 
+// A command alarm whose line fails over the Quick Help: once its error box is answered the
+// keys belong to the help again, and Esc closes it rather than minimising the main window.
+TEST_F(AlarmTest, AFailingAlarmLineOverTheHelpGivesTheKeysBackToTheHelp) {
+    HWND help = 0;
+    headless::Then([] {
+        Arm(2026, 6, 15, 10, 1, 0, "cd \\nowhere", 1);
+        CheckAlarm();
+    });
+    headless::Key(VK_F1);
+    headless::Then([&] { help = activeDialog; });
+    headless::AdvanceClock(60000);
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_MSGBOX); });
+    headless::Click(IDOK);  // the error box
+    headless::Then([] { EXPECT_EQ(dialogMode, MODE_HELP); });
+    headless::Key(VK_ESCAPE);
+    headless::Then([&] {
+        EXPECT_FALSE(IsWindow(help));
+        EXPECT_FALSE(IsIconic(mainDialog));
+        EXPECT_EQ(dialogMode, MODE_MAIN);
+    });
+    RunProgram();
+}
+
 struct QuestionCase {
     const char* name;
     bool escape;  // answered with Esc rather than a click
