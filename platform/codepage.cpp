@@ -201,6 +201,12 @@ std::string MapCase(const std::string& hostName, unsigned char (*map)(unsigned c
     std::string mapped;
     mapped.reserve(hostName.size());
     for (size_t at = 0; at < hostName.size();) {
+        const unsigned char c = static_cast<unsigned char>(hostName[at]);
+        if (c < 0x80) {
+            mapped.push_back(static_cast<char>(map(c)));  // ASCII maps to ASCII
+            ++at;
+            continue;
+        }
         uint32_t codePoint;
         size_t length;
         const bool valid = Decode(hostName, at, &codePoint, &length);
@@ -263,6 +269,15 @@ std::string DosName(const std::string& hostName) {
 }
 
 bool NeedsAlias(const std::string& hostName) {
+    bool plain = true;  // printable ASCII that DOS names may hold: the common case, decided at once
+    for (char c : hostName) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || IsForbiddenInDosName(u)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return false;
     std::string ansi;
     return DosName(hostName) != hostName || !ToAnsiExactly(hostName, &ansi);
 }

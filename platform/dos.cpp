@@ -275,7 +275,28 @@ std::vector<std::string> FoldedCharacters(const std::string& text) {
     return characters;
 }
 
+bool IsAscii(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 bool MatchPart(const std::string& patternText, const std::string& nameText) {
+    if (IsAscii(patternText) && IsAscii(nameText)) {
+        // Most names: byte by byte, without taking characters apart.
+        size_t at = 0;
+        for (char p : patternText) {
+            if (p == '*') return true;
+            if (p == '?') {
+                if (at < nameText.size()) ++at;
+                continue;
+            }
+            if (at >= nameText.size() || FoldAscii(p) != FoldAscii(nameText[at])) return false;
+            ++at;
+        }
+        return at == nameText.size();
+    }
     const std::vector<std::string> pattern = FoldedCharacters(patternText);
     const std::vector<std::string> name = FoldedCharacters(nameText);
     size_t at = 0;
