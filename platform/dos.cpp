@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +167,67 @@ const Listing* ReadListing(const std::string& hostDir) {
     return &(listings[hostDir] = std::move(listing));
 }
 
+// Which folded names a directory holds, as hashes: enough to tell that a name is not there
+// without keeping every name of a large folder. A program looked for along a PATH of 50
+// folders of 5,000 names each is missing from 49 of them, and their listings kept 25 MB.
+// Trusted as a listing is; all are dropped together once they hold too many names.
+struct NameIndex {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed = {0, 0};
+    std::vector<uint64_t> hashes;  // sorted
+};
+
+constexpr size_t INDEXED_NAMES_KEPT = size_t{1} << 20;  // 8 MB of hashes at most
+
+std::unordered_map<std::string, NameIndex> indexes;
+size_t indexedNames = 0;
+
+uint64_t NameHash(const std::string& folded) { return std::hash<std::string>{}(folded); }
+
+// False only when the directory surely holds no name that folds to `folded`.
+bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
+    struct stat info;
+    if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    const NameIndex* index = nullptr;
+    auto kept = indexes.find(hostDir);
+    if (kept != indexes.end() && kept->second.device == info.st_dev && kept->second.inode == info.st_ino &&
+        SameTime(kept->second.changed, info.st_mtim)) {
+        index = &kept->second;
+    }
+    NameIndex fresh;
+    if (!index) {
+        DIR* dir = opendir(hostDir.c_str());
+        if (!dir) return true;
+        fresh.device = info.st_dev;
+        fresh.inode = info.st_ino;
+        fresh.changed = info.st_mtim;
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+            fresh.hashes.push_back(NameHash(Folded(name)));
+        }
+        closedir(dir);
+        std::sort(fresh.hashes.begin(), fresh.hashes.end());
+        index = &fresh;
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec - info.st_mtim.tv_sec >= SETTLED_SECONDS) {
+            if (kept != indexes.end()) {
+                indexedNames -= kept->second.hashes.size();
+                indexes.erase(kept);
+            }
+            if (indexedNames + fresh.hashes.size() > INDEXED_NAMES_KEPT) {
+                indexes.clear();
+                indexedNames = 0;
+            }
+            indexedNames += fresh.hashes.size();
+            index = &(indexes[hostDir] = std::move(fresh));
+        }
+    }
+    return std::binary_search(index->hashes.begin(), index->hashes.end(), NameHash(folded));
+}
+
 // The host spelling of one name in a host directory: the name itself when it exists as
 // typed, else the first (by byte order) that differs from it only in case, else the name
 // whose alias it is.
@@ -174,6 +237,8 @@ bool LookupName(const std::string& hostDir, const std::string& name, std::string
         *hostName = name;
         return true;
     }
+    // Most names looked for and not there as typed are not there at all.
+    if (!codepage::LooksLikeAlias(name) && !MayHoldFolded(hostDir, Folded(name))) return false;
     const Listing* listing = ReadListing(hostDir);
     if (!listing) return false;
     const std::string folded = Folded(name);
@@ -521,6 +586,9 @@ std::string WindowsDirectoryHost() {
         base = std::string(home && home[0] == '/' ? home : "/") + "/.config";
     }
     const std::string directory = NormalizeHost(base + "/vinto");
+    // Asked for on every command: one look when it is there already.
+    struct stat info;
+    if (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return directory;
     // Each missing level in turn, as "mkdir -p" would; failures show later as files that
     // cannot be written.
     std::string level;
@@ -529,6 +597,39 @@ std::string WindowsDirectoryHost() {
         mkdir(level.c_str(), 0777);
     }
     return directory;
+}
+
+namespace {
+
+constexpr long long PATH_SEARCH_KEPT_MS = 1000;
+
+PathSearch lastPathSearch;
+bool pathSearchKept = false;
+
+long long SteadyMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void RememberPathSearch(const PathSearch& search) {
+    lastPathSearch = search;
+    lastPathSearch.madeAt = SteadyMilliseconds();
+    pathSearchKept = true;
+}
+
+bool TakePathSearch(const std::string& file, bool exeAlias, const std::string& path, PathSearch* search) {
+    if (!pathSearchKept) return false;
+    pathSearchKept = false;
+    const PathSearch& kept = lastPathSearch;
+    if (kept.file != file || kept.exeAlias != exeAlias || kept.path != path || kept.currentDir != CurrentHostDir() ||
+        SteadyMilliseconds() - kept.madeAt >= PATH_SEARCH_KEPT_MS) {
+        return false;
+    }
+    *search = kept;
+    return true;
 }
 
 std::string WindowsDirectoryDos() {

@@ -88,6 +88,21 @@ std::string CurrentHostDir();
 // When no drive holds it, the DOS form maps it as the root of the first free drive from C:
 // on; empty only when every letter is taken.
 std::string WindowsDirectoryHost();
+// The answer of the last search of a file along PATH (DosSearchFile), kept for a moment: the
+// loader is asked for the same name straight after, and searching 50 folders again would
+// double the cost of every command. Taken (and forgotten) by TakePathSearch when `file`,
+// `exeAlias`, PATH and the current directory are the same and it is less than a second old.
+struct PathSearch {
+    std::string file;
+    bool exeAlias = false;
+    std::string path;        // the DOS PATH searched
+    std::string currentDir;  // the current host directory then
+    bool inCurrentDir = false;  // found as the name itself, not along PATH
+    Resolved found;
+    long long madeAt = 0;  // set by RememberPathSearch
+};
+void RememberPathSearch(const PathSearch& search);
+bool TakePathSearch(const std::string& file, bool exeAlias, const std::string& path, PathSearch* search);
 std::string WindowsDirectoryDos();
 
 // True when the last name of a host path may be given to a new file or directory: only

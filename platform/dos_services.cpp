@@ -171,9 +171,11 @@ INT SearchFile(LPCSTR name, LPSTR result, INT size) {
     const bool exeAlias = dos::EndsWithFolded(text, ".exe");
     dos::Resolved found;
     bool any = dos::FindExisting(text, exeAlias, &found);
+    const bool inCurrentDir = any;
     const std::string file = FilePart(text);
+    const std::string path = DosPathVariable();
     if (!any && !file.empty()) {
-        std::string list = DosPathVariable() + ";";
+        std::string list = path + ";";
         std::string element;
         for (char c : list) {
             if (c != ';') {
@@ -193,6 +195,16 @@ INT SearchFile(LPCSTR name, LPSTR result, INT size) {
         }
     }
     if (!any) return DOSERR_FILE_NOT_FOUND;
+    if (file == text) {
+        dos::PathSearch search;
+        search.file = file;
+        search.exeAlias = exeAlias;
+        search.path = path;
+        search.currentDir = dos::CurrentHostDir();
+        search.inCurrentDir = inCurrentDir;
+        search.found = found;
+        dos::RememberPathSearch(search);
+    }
     if (!CopyOut(codepage::AnsiPath(found.dosPath), result, size)) return DOSERR_PATH_NOT_FOUND;
     return 0;
 }

@@ -196,6 +196,15 @@ UINT FindProgramFile(const std::string& name, dos::Resolved* found) {
         bool directoryExists = directory.ok && directory.exists && directory.isDirectory;
         return directoryExists ? EXEC_FILE_NOT_FOUND : EXEC_PATH_NOT_FOUND;
     }
+    // Found along PATH by the search just before: of the places before it, only the Windows
+    // directory was not looked at.
+    std::string path;
+    DosVariable("PATH", &path);
+    dos::PathSearch search;
+    if (dos::TakePathSearch(name, dos::EndsWithFolded(name, ".exe"), path, &search) && !search.inCurrentDir) {
+        if (dos::FindExisting(JoinDos(dos::WindowsDirectoryDos(), name), true, found)) return 0;
+        if (dos::FindExisting(search.found.dosPath, true, found)) return 0;
+    }
     std::vector<std::string> places = {CurrentDosDirectory(), dos::WindowsDirectoryDos()};
     for (const std::string& directory : PathDirectories()) places.push_back(directory);
     for (const std::string& place : places) {

@@ -277,6 +277,37 @@ TEST_F(ExecTest, LoadModuleStartsHostProgramsAndRefusesDosOnes) {
     }
 }
 
+// The loader, asked for a name straight after a search found it along PATH, starts what it
+// would have found alone: the Windows directory comes before PATH, and a PATH changed in
+// between is searched afresh.
+TEST_F(ExecTest, LoadModuleAfterASearchFindsWhatItWouldAlone) {
+    struct Case {
+        const char* label;
+        const char* alsoWritten;  // another program file named tool, "" for none
+        const char* pathAfter;    // PATH set between the search and the loader, "" to keep it
+        const char* started;
+    };
+    const Case cases[] = {
+        {"found along PATH", "", "", "/bin/tool"},
+        {"also in the Windows directory", "config/vinto/tool", "", "/config/vinto/tool"},
+        {"PATH changed in between", "other/tool", "/other", "/other/tool"},
+    };
+    for (const Case& c : cases) {
+        if (*c.alsoWritten) drive.Write(c.alsoWritten, harness::WindowedScript(), true);
+        char found[128] = "";
+        ASSERT_EQ(DosSearchFile("tool.exe", found, sizeof found), 0) << c.label;
+        if (*c.pathAfter) setenv("PATH", (root + c.pathAfter).c_str(), 1);
+        headless::ClearLogs();
+        std::string tail;
+        UINT show[2] = {2, SW_SHOWNORMAL};
+        LOADPARAMS params = {0, tail.data(), show, nullptr};
+        EXPECT_EQ(LoadModule("tool.exe", &params), 33u) << c.label;
+        CheckStarts(c.label, root, Host(c.started, {"tool"}));
+        if (*c.alsoWritten) std::filesystem::remove(root + "/" + c.alsoWritten);
+        setenv("PATH", (root + "/bin").c_str(), 1);
+    }
+}
+
 TEST_F(ExecTest, BackendRefusalIsPassedOn) {
     headless::SetStartResult(8);
     EXPECT_EQ(WinExec("tool", SW_SHOWNORMAL), 8u);

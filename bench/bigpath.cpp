@@ -1,0 +1,147 @@
+// The first command and the later ones on a large PATH: 50 folders of 5,000 names each, the
+// program in the last. Each Enter is timed from the launch until the started program runs,
+// beside `sh -c` starting the same program through the same PATH; the program's resident
+// memory is read before and after. Prints figures and the ratio of the medians; asserts
+// nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shared.h"
+#include "bench/bench_support.h"
+#include "interp/execute.h"
+#include "interp/launcher.h"
+#include "platform/dos_layer.h"
+#include "platform/headless/headless.h"
+#include "platform/spawn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const int PATH_DIRECTORIES = 50;
+const int NAMES_EACH = 5000;
+const int RUNS = 30;
+const int DRIVE_D = 3;
+
+const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
+
+double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+INT LaunchLine(const std::string& command) {
+    lstrcpyn(commandLine, command.c_str(), TEXT_LINE_SIZE);
+    if (SplitCommands() != 1) return -2;
+    return LaunchProgram(1);
+}
+
+// From the start of the launch until the program wrote its byte; -1 when it never did.
+template <typename Start>
+double UntilRunning(const std::string& fifo, Start start) {
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) return -1;
+    const Clock::time_point begin = Clock::now();
+    const bool started = start();
+    const bool running = started && bench::WaitForByte(reader);
+    const Clock::time_point ran = Clock::now();
+    bench::Drain(reader);
+    close(reader);
+    return running ? Microseconds(ran - begin) : -1;
+}
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const std::string root = bench::MakeScratchDirectory();
+    if (root.empty()) return 1;
+    std::string path;
+    for (int i = 0; i < PATH_DIRECTORIES; i++) {
+        const std::string directory = root + "/path" + std::to_string(i);
+        fs::create_directories(directory);
+        for (int n = 0; n < NAMES_EACH; n++) {
+            const int fd = open((directory + "/tool" + std::to_string(i) + "-" + std::to_string(n)).c_str(),
+                                O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+            if (fd >= 0) close(fd);
+        }
+        if (!path.empty()) path += ':';
+        path += directory;
+    }
+    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget", TARGET_SCRIPT);
+    bench::WriteWindowedEntry(root + "/share", "benchtarget");
+    fs::create_directories(root + "/work");
+    const std::string fifo = root + "/ready";
+    mkfifo(fifo.c_str(), 0600);
+    setenv("PATH", path.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    unsetenv("VINTO_DRIVES");
+    // The folders' times must lie in the past, as a PATH's folders do.
+    sleep(3);
+
+    headless::Install();
+    headless::SetSpawner(platform::SpawnDetached);
+    ResetSharedState();
+    dos::ResetDrives();
+    dos::MapDrive(DRIVE_D, root);
+    dos::SelectDrive(DRIVE_D);
+    dos::ChangeDir("D:\\work");
+
+    const std::string line = "benchtarget " + fifo;
+    auto launch = [&] { return LaunchLine(line) == CMD_DONE; };
+    const long before = ResidentKb();
+    const double first = UntilRunning(fifo, launch);
+    const long afterFirst = ResidentKb();
+    std::vector<double> later;
+    std::vector<double> shell;
+    for (int run = 0; run < RUNS; run++) {
+        later.push_back(UntilRunning(fifo, launch));
+        shell.push_back(UntilRunning(fifo, [&] {
+            const pid_t child = fork();
+            if (child == 0) {
+                execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            return child > 0;
+        }));
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
+    const long afterAll = ResidentKb();
+
+    std::printf("Enter on a PATH of %d folders of %d names, the program in the last, until it runs\n",
+                PATH_DIRECTORIES, NAMES_EACH);
+    std::printf("%-58s %9.1f us\n", "first Enter", first);
+    bench::Report("later Enters", later, "us", 1);
+    bench::Report("sh -c the same line", shell, "us", 1);
+    std::printf("ratio to sh -c: first %.2f, later %.2f\n", first / Median(shell), Median(later) / Median(shell));
+    std::printf("resident memory: %ld KB before, %ld KB after the first Enter, %ld KB after all\n", before, afterFirst,
+                afterAll);
+    dos::ResetDrives();
+    fs::remove_all(root);
+    return 0;
+}
