@@ -83,7 +83,7 @@ TEST_F(HookTest, EachKeyInEachModeIsTakenOrPassedOn) {
         {VK_F8, {MAIN, PASS, PASS, PASS, PASS, PASS}},
         {VK_LEFT, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_HOME, {PASS, PASS, PASS, PASS, PASS, PASS}},
-        {VK_TAB, {PASS, PASS, PASS, PASS, PASS, PASS}},  // "text" completes to nothing
+        {VK_TAB, {PASS, PASS, PASS, PASS, PASS, PASS}},  // no program's name begins with "~text"
         {VK_F9, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {VK_F2, {PASS, PASS, PASS, PASS, PASS, PASS}},
         {'Q', {PASS, PASS, PASS, PASS, PASS, PASS}},
@@ -103,7 +103,7 @@ TEST_F(HookTest, EachKeyInEachModeIsTakenOrPassedOn) {
                 dialogMode = mode;
                 activeDialog = mode == MODE_MAIN ? mainDialog : *probe;
                 helpOpen = mode == MODE_HELP;
-                SetDlgItemText(mainDialog, IDC_COMMAND, "text");
+                SetDlgItemText(mainDialog, IDC_COMMAND, "~text");
                 headless::ClearLogs();
             });
             headless::Key(row.key);
