@@ -238,6 +238,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::strin
 // program meanwhile. Returns false when it could not be started at all.
 bool RunHost(Session& session, const std::string& hostPath, const std::vector<std::string>& argv,
              const HelperSetup& setup = HelperSetup()) {
+    if (!session.startsHostPrograms) return false;
     session.console->Flush();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;

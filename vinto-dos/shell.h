@@ -97,6 +97,9 @@ struct Session {
     // asked for: the first batch the session runs comes from it, not from the file, which
     // may have been rewritten or removed since.
     const std::string* takenBatch = nullptr;
+    // False where nothing of the host may be started (a fuzzer feeding random commands):
+    // host, DOS and Windows programs are then "Bad command or file name".
+    bool startsHostPrograms = true;
 };
 
 // Runs one command line: pipes, redirections and one command each side. A batch file it
