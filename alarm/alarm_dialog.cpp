@@ -17,8 +17,6 @@ static const INT fieldControls[ALARM_FIELD_COUNT] = {
     0, IDC_ALARM_MONTH, IDC_ALARM_DAY, IDC_ALARM_HOUR, IDC_ALARM_MINUTE, IDC_ALARM_SECOND,
 };
 
-static const INT monthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 void ReadClockNow(void) {
     DOSDATE date;
     DOSTIME time;
@@ -38,20 +36,6 @@ void SetTwoDigitField(HWND hDlg, INT controlId, INT value) {
 
     wsprintf(text, "%02d", value);
     SetDlgItemText(hDlg, controlId, text);
-}
-
-INT ValidateAlarmTime(const INT values[ALARM_FIELD_COUNT]) {
-    const INT month = values[ALARM_MONTH];
-    INT length;
-
-    if (month < 1 || month > 12) return ALARM_MONTH;
-    length = monthLengths[month - 1];
-    if (month == 2 && (values[ALARM_YEAR] - 1904) % 4 == 0) length = 29;
-    if (values[ALARM_DAY] < 1 || values[ALARM_DAY] > length) return ALARM_DAY;
-    if (values[ALARM_HOUR] < 0 || values[ALARM_HOUR] > 23) return ALARM_HOUR;
-    if (values[ALARM_MINUTE] < 0 || values[ALARM_MINUTE] > 59) return ALARM_MINUTE;
-    if (values[ALARM_SECOND] < 0 || values[ALARM_SECOND] > 59) return ALARM_SECOND;
-    return ALARM_VALID;
 }
 
 static BOOL IsDigit(char ch) { return ch >= '0' && ch <= '9'; }

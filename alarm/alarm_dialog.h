@@ -3,6 +3,7 @@
 #ifndef VINTO_ALARM_ALARM_DIALOG_H
 #define VINTO_ALARM_ALARM_DIALOG_H
 
+#include "alarm/alarm_time.h"
 #include "platform/win16.h"
 
 // Controls of the dialog
@@ -15,17 +16,6 @@
 #define IDC_ALARM_COMMAND 160
 #define IDC_ALARM_MEMORY_FIRST 250
 #define IDC_ALARM_MEMORY_LAST 259
-
-// Indexes of an alarm's date and time, as ValidateAlarmTime takes them and reports the
-// first bad one. The year has no field in the dialog.
-#define ALARM_YEAR 0
-#define ALARM_MONTH 1
-#define ALARM_DAY 2
-#define ALARM_HOUR 3
-#define ALARM_MINUTE 4
-#define ALARM_SECOND 5
-#define ALARM_FIELD_COUNT 6
-#define ALARM_VALID (-1)
 
 // A reading of the system clock, to the second.
 typedef struct tagCLOCKREADING {
@@ -53,11 +43,6 @@ BOOL CALLBACK FNALARMDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
 // time and text into AlarmSetting (armed is left to the caller) and returns 1. A bad field
 // gets a beep and the focus, and nothing changes: returns 0.
 INT ReadAlarmFields(HWND hDlg);
-
-// ALARM_VALID when the six values (year, month, day, hour, minute, second) make a date and
-// time, else the index of the first bad one, month first. Every fourth year from 1904 on
-// is a leap year, centuries included.
-INT ValidateAlarmTime(const INT values[ALARM_FIELD_COUNT]);
 
 // Shows a number with at least two digits ("07") in a control of the dialog.
 void SetTwoDigitField(HWND hDlg, INT controlId, INT value);

@@ -71,6 +71,9 @@ static void OnInitDialog(HWND window) {
         // What the box shows is what runs: no more than a line holds.
         SendDlgItemMessage(window, IDC_COMMAND, EM_LIMITTEXT, COMMAND_TEXT_LIMIT, 0);
         LoadSettings(window);
+        // CreateDialog has not yet handed the window to WinMain, and the alarm needs it.
+        mainDialog = window;
+        if (AlarmSetting.armed) CheckAlarm();
         LoadHistory();
         startupPhase = 1;
         DragAcceptFiles(window, TRUE);

@@ -2,8 +2,7 @@
 // options, the window's place and the alarm from one run to the next.
 #include "settings/settings.h"
 
-#include "alarm/alarm.h"
-#include "alarm/alarm_dialog.h"
+#include "alarm/alarm_time.h"
 #include "app/geometry.h"
 #include "app/shared.h"
 
@@ -187,13 +186,13 @@ static BOOL IsAlarmLine(LPCSTR line, INT length) {
     return ValidateAlarmTime(values) == ALARM_VALID;
 }
 
-// Returns 1 when the line arms the alarm; a line of another shape leaves it off. Only the
+// Arms AlarmSetting from the line; a line of another shape leaves it off. Only the
 // tag's own columns say whether it runs a command, so a message that mentions the tag
 // stays a message.
-static INT ReadAlarm(LPCSTR line) {
+static void ReadAlarm(LPCSTR line) {
     INT length = lstrlen(line);
 
-    if (length < ALARM_MIN_LENGTH || !IsAlarmLine(line, length)) return 0;
+    if (length < ALARM_MIN_LENGTH || !IsAlarmLine(line, length)) return;
     AlarmSetting.armed = 1;
     AlarmSetting.hour = ParseDigits(line + ALARM_HOUR_COLUMN, ALARM_FIELD_DIGITS);
     AlarmSetting.minute = ParseDigits(line + ALARM_MINUTE_COLUMN, ALARM_FIELD_DIGITS);
@@ -205,7 +204,6 @@ static INT ReadAlarm(LPCSTR line) {
         length >= ALARM_TEXT_COLUMN && StartsWith(line + ALARM_TAG_COLUMN, ALARM_TAG_COMMAND) ? 1 : 0;
     AlarmSetting.text[0] = '\0';
     if (length > ALARM_TEXT_COLUMN) lstrcpyn(AlarmSetting.text, line + ALARM_TEXT_COLUMN, TEXT_LINE_SIZE);
-    return 1;
 }
 
 // Whether the file is missing altogether, rather than there and unreadable.
@@ -228,26 +226,24 @@ static BOOL ReadWholeLine(HFILE file, LPSTR buffer, INT capacity) {
     return TRUE;
 }
 
-// Reads the file's items in order, each only when its line was read whole. Returns 1 when
-// the alarm was armed.
-static INT ReadItems(HWND mainWindow, HFILE file) {
+// Reads the file's items in order, each only when its line was read whole.
+static void ReadItems(HWND mainWindow, HFILE file) {
     char line[SETTINGS_LINE_SIZE];
     INT k;
 
     for (k = 0; k < MEMORY_SLOT_COUNT; ++k) {
-        if (!ReadWholeLine(file, memorySlots[k], TEXT_LINE_SIZE)) return 0;
+        if (!ReadWholeLine(file, memorySlots[k], TEXT_LINE_SIZE)) return;
     }
-    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return;
     ReadOptions(mainWindow, line);
-    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return;
     ReadWindowRect(mainWindow, line);
-    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return 0;
-    return ReadAlarm(line);
+    if (!ReadWholeLine(file, line, SETTINGS_LINE_SIZE)) return;
+    ReadAlarm(line);
 }
 
 void LoadSettings(HWND mainWindow) {
     HFILE file;
-    INT rearm;
 
     BuildSettingsPaths();
     readFailed = FALSE;
@@ -261,16 +257,11 @@ void LoadSettings(HWND mainWindow) {
     lookaheadFile = file;
     lookaheadByte = NO_BYTE;
 
-    rearm = ReadItems(mainWindow, file);
+    ReadItems(mainWindow, file);
     if (readFailed) settingsUnread = TRUE;
     _lclose(file);
     lookaheadFile = HFILE_ERROR;
     lookaheadByte = NO_BYTE;
-
-    if (!rearm) return;
-    // CreateDialog has not yet handed the window to WinMain, and the alarm needs it.
-    mainDialog = mainWindow;
-    CheckAlarm();
 }
 
 // Rectangle values go out as four digits whatever the window did.

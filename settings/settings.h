@@ -44,8 +44,8 @@
 #define NO_ALARM_TEXT "NoAlarm"
 
 // Reads the settings file once, while the main window initialises: fills the memory slots,
-// sets the Wait and Top check boxes, places the window and re-arms a saved alarm (storing
-// mainWindow in mainDialog first, for CheckAlarm). An alarm line of another shape than the
+// sets the Wait and Top check boxes, places the window and reads a saved alarm into
+// AlarmSetting (the caller re-arms it with CheckAlarm). An alarm line of another shape than the
 // writer's, or with a date or time that does not exist, leaves the alarm off. Without a file
 // every item keeps its start value; nothing is reported. A file that is there but cannot be
 // opened, or whose reading fails part way, gives the items read whole before the failure and
