@@ -163,6 +163,8 @@ public:
     virtual UINT StartDosWindow(const DosWindowStart& request) = 0;
     // How many programs run in the user's session, this one included.
     virtual UINT CountTasks() = 0;
+    // A second copy, refused, brings the running copy's main window to the front.
+    virtual void ShowOtherCopy() {}
 
     // The desktop's clipboard as host text (UTF-8); the platform converts. Without a
     // desktop the text stays in the backend.

@@ -56,5 +56,7 @@ int main(int argc, char** argv) {
     platform::RegisterResources(&programResources);
     const HINSTANCE previous = platform::AcquireInstanceLock(platform::InstanceLockPath()) ? 0 : 1;
     const HINSTANCE instance = 1;
-    return WinMain(instance, previous, noArguments, SW_SHOWNORMAL);
+    const int result = WinMain(instance, previous, noArguments, SW_SHOWNORMAL);
+    if (previous) platform::CurrentBackend().ShowOtherCopy();
+    return result;
 }

@@ -137,6 +137,7 @@ public:
     UINT StartProgram(const platform::ProgramStart& request) override { return platform::SpawnDetached(request); }
     UINT StartDosWindow(const platform::DosWindowStart& request) override { return platform::OpenDosWindow(request); }
     UINT CountTasks() override { return platform::SessionTaskCount(shell_); }
+    void ShowOtherCopy() override { ActivateOtherCopy(); }
 
     std::string ClipboardText() override {
         char* text = SDL_GetClipboardText();

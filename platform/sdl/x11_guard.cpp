@@ -8,9 +8,12 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <vector>
+
 #ifdef VINTO_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace sdl {
@@ -140,8 +143,107 @@ void MarkUndecorated(SDL_Window* window) {
                     reinterpret_cast<const unsigned char*>(value), 5);
 }
 
+namespace {
+
+// The first long of a window's property, or `fallback`.
+unsigned long LongProperty(Display* display, Window window, Atom property, Atom type, unsigned long fallback) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = fallback;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        if (count == 1 && format == 32) value = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return value;
+}
+
+// Whether the window is a main window of another copy of this program: same class, another
+// process, owned by no other window.
+bool OtherCopysMainWindow(Display* display, Window window, const char* className) {
+    XClassHint hint = {nullptr, nullptr};
+    if (!XGetClassHint(display, window, &hint)) return false;
+    const bool same = hint.res_class && std::strcmp(hint.res_class, className) == 0;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    if (!same) return false;
+    Window owner = 0;
+    if (XGetTransientForHint(display, window, &owner) && owner) return false;
+    const Atom pid = XInternAtom(display, "_NET_WM_PID", False);
+    return LongProperty(display, window, pid, XA_CARDINAL, 0) != static_cast<unsigned long>(getpid());
+}
+
+}  // namespace
+
+bool ActivateOtherCopy() {
+    if (!OnX11()) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const bool managed = LongProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                                      XA_WINDOW, 0) != 0;
+    // The windows the window manager lists, or, with none, those on the screen's root.
+    std::vector<Window> candidates;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (managed && XGetWindowProperty(display, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &count,
+                                      &after, &data) == Success && data) {
+        auto* windows = reinterpret_cast<unsigned long*>(data);
+        candidates.assign(windows, windows + count);
+        XFree(data);
+    } else {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) && children) {
+            candidates.assign(children, children + childCount);
+            XFree(children);
+        }
+    }
+    // SDL names the window's class after the program.
+    const char* className = "vinto";
+    if (const char* given = std::getenv("SDL_VIDEO_X11_WMCLASS")) className = given;
+    Window found = 0;
+    for (Window window : candidates) {
+        if (OtherCopysMainWindow(display, window, className)) {
+            found = window;
+            break;
+        }
+    }
+    if (found) {
+        if (managed) {
+            // The window manager restores and raises it, as a pager or a task bar asks.
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = found;
+            event.xclient.message_type = active;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 2;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        } else {
+            XMapRaised(display, found);
+            XSetInputFocus(display, found, RevertToParent, CurrentTime);
+        }
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return found != 0;
+}
+
 #else
 
+bool ActivateOtherCopy() { return false; }
 void MarkUndecorated(SDL_Window*) {}
 
 bool AloneOnDisplay(float* xftDpi) {

@@ -27,6 +27,10 @@ bool AloneOnDisplay(float* xftDpi);
 // the program draws its own.
 void MarkUndecorated(SDL_Window* window);
 
+// Brings the main window of another running copy of the program to the front, restored if
+// it was minimised. False when none was found or the display is not X11.
+bool ActivateOtherCopy();
+
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);
 

@@ -104,6 +104,27 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Sh
 close_vinto
 ends_with_0 "under a window manager, started with setsid"
 
+# A second copy, after its box, brings the running copy's window back and to the front.
+start_vinto
+first=$window
+iconic() { xprop -id "$first" WM_STATE | grep -q 'window state: Iconic'; }
+xdotool windowminimize --sync "$first" || fail "the window manager could not minimise the window"
+await 20 iconic || fail "the window did not stay minimised"
+"$vinto" >"$work/second.log" 2>&1 &
+second_pid=$!
+box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Notice$' | head -1)
+[ -n "$box" ] || fail "the second copy showed no box"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+await 100 ended "$second_pid" || fail "the second copy did not end"
+wait "$second_pid" || fail "the second copy ended with code $?"
+await 50 eval '! iconic' || fail "the running copy's window stayed minimised"
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$first")\$"; }
+await 50 active || fail "the running copy's window is not the active one: $(xprop -root _NET_ACTIVE_WINDOW)"
+[ -s "$work/second.log" ] && fail "the second copy printed: $(head -3 "$work/second.log")"
+kill -TERM "$vinto_pid"
+ends_with_0 "SIGTERM"
+
 # SIGTERM while a box waits: the moved window's place is kept, nothing is asked, code 0.
 printf '\r\n%.0s' $(seq 10) >"$settings"
 printf 'nowait notop\r\nleft=0100| top=0050| right=0560| bottom=0129\r\nNoAlarm\r\n' >>"$settings"
