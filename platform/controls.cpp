@@ -16,7 +16,8 @@ constexpr INT LIST_ITEM_HEIGHT = 16;
 constexpr INT EDIT_TEXT_LIMIT = 30000;
 
 HWND scrollDragWindow = 0;  // a window whose scroll bar thumb is being dragged
-INT scrollDragY = 0;        // where the mouse holds that thumb, on screen
+INT scrollDragY = 0;        // where the dragged thumb's middle is, on screen
+INT scrollDragGrab = 0;     // how far below the thumb's middle the mouse holds it
 INT scrollDragPosition = 0;  // the position the dragged thumb stands for
 
 void Notify(HWND control, WORD code) {
@@ -653,7 +654,7 @@ bool ScrollBarMouse(POINT screen, bool down) {
     if (!window || !IsReallyEnabled(top)) return false;
     if (!down && scrollDragWindow == top) {
         scrollDragWindow = 0;
-        const INT position = PositionAt(*window, screen);
+        const INT position = PositionAt(*window, {screen.x, static_cast<INT>(screen.y - scrollDragGrab)});
         SendMessage(top, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(position, 0));
         SendMessage(top, WM_VSCROLL, SB_ENDSCROLL, 0);
         return true;
@@ -673,6 +674,7 @@ bool ScrollBarMouse(POINT screen, bool down) {
     case BarPart::THUMB:
         scrollDragWindow = top;
         scrollDragY = static_cast<INT>((Geometry(*window).thumbTop + Geometry(*window).thumbBottom) / 2);
+        scrollDragGrab = static_cast<INT>(screen.y - scrollDragY);
         scrollDragPosition = window->vscroll.pos;
         SendMessage(top, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(scrollDragPosition, 0));
         break;
@@ -684,10 +686,11 @@ bool ScrollBarMouse(POINT screen, bool down) {
 bool ScrollBarDrag(POINT screen) {
     Window* window = Find(scrollDragWindow);
     if (!window) return false;
-    scrollDragY = screen.y;
+    // The thumb keeps the place where the mouse took hold of it.
+    scrollDragY = static_cast<INT>(screen.y - scrollDragGrab);
     CurrentBackend().Invalidate(scrollDragWindow);
     // The window hears each new place of the thumb, to follow it or to wait for the release.
-    const INT position = PositionAt(*window, screen);
+    const INT position = PositionAt(*window, {screen.x, scrollDragY});
     if (position == scrollDragPosition) return true;
     scrollDragPosition = position;
     SendMessage(scrollDragWindow, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(position, 0));

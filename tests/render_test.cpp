@@ -288,6 +288,30 @@ TEST_F(RenderTest, DraggedThumbFollowsTheMouseUntilReleased) {
                             {WM_VSCROLL});
 }
 
+TEST_F(RenderTest, AThumbHeldNearItsEdgeStaysWhereItWasUntilMoved) {
+    const HWND scroller = CreateDialog(1, "Scroller", 0, ScrollerProc);
+    ASSERT_NE(scroller, 0);
+    ShowWindow(scroller, SW_SHOWNORMAL);
+    harness::RunUntilIdle(scroller);
+    RECT client;
+    GetClientRect(scroller, &client);
+    // Position 7's thumb covers 40 to 56 pixels below the bar's top: held 7 pixels above its
+    // middle and let go there, it has not moved.
+    POINT held = {static_cast<INT>(client.right + 8), 41};
+    ClientToScreen(scroller, &held);
+    headless::MouseDown(held);
+    platform::InputEvent move;
+    move.kind = platform::InputEvent::MOUSE_MOVE;
+    move.point = {held.x, static_cast<INT>(held.y + 1)};
+    headless::Event(move);
+    headless::MouseUp(move.point);
+    harness::RunUntilIdle(scroller);
+    harness::ExpectMessages("held near the top", {{scroller, WM_VSCROLL, SB_THUMBTRACK, 7},
+                                                  {scroller, WM_VSCROLL, SB_THUMBPOSITION, 7},
+                                                  {scroller, WM_VSCROLL, SB_ENDSCROLL, harness::ANY}},
+                            {WM_VSCROLL});
+}
+
 TEST_F(RenderTest, MessageBoxesWithTheirIcons) {
     struct Case {
         const char* name;
