@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Message boxes on a real display: an error box is wide enough for its whole caption; a
+# Boxes and dialogs on a real display: an error box is wide enough for its whole caption; a
 # box taller than the screen, owned by a main window standing in the screen's corner, comes
-# up wholly on the screen with its OK button where a click reaches it; a second copy of the
-# program says it is not needed and ends.
+# up wholly on the screen with its OK button where a click reaches it, and so does a dialog
+# of that window; a second copy of the program says it is not needed and ends.
 # usage: boxes.sh VINTO SHOT   (exit 77: skipped)
 set -u
 vinto=$1 shot=$2
@@ -95,6 +95,21 @@ read -r x y width height < <(geometry "$box")
     fail "the box at $x,$y, $width x $height, leaves the $screen_width x $screen_height screen"
 click_ok "$x" "$y" "$width" "$height"
 await 50 eval '! box_named "$caption"' || fail "a click on OK did not close the box"
+
+# The alarm dialog, which stands below and right of the window's corner, still comes up
+# wholly on the screen.
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+a
+caption="Vinto Alarm"
+await 50 box_named "$caption" || fail "Alt+A showed no \"$caption\" dialog"
+box=$(box_named "$caption")
+read -r x y width height < <(geometry "$box")
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] &&
+    [ $((y + height)) -le "$screen_height" ] ||
+    fail "the dialog at $x,$y, $width x $height, leaves the $screen_width x $screen_height screen"
+xdotool windowfocus "$box" 2>/dev/null
+xdotool key Escape
+await 50 eval '! box_named "$caption"' || fail "Esc left the alarm dialog up"
 
 # A second copy on the same display finds the first one's lock, says so and ends; the
 # first keeps running.
