@@ -144,7 +144,7 @@ std::string Utf8ToAnsi(const std::string& utf8) {
         size_t length;
         const bool valid = Decode(utf8, at, &codePoint, &length);
         const uint8_t ansi = valid ? AnsiFromCodePoint(codePoint) : 0;
-        out.push_back(ansi || (valid && codePoint == 0) ? static_cast<char>(ansi) : '?');
+        if (ansi || (valid && codePoint == 0)) out.push_back(static_cast<char>(ansi));
         at += length;
     }
     return out;

@@ -25,8 +25,8 @@ std::string AnsiToUtf8(const std::string& ansi);
 // The ANSI character for one Unicode code point, or 0 when the code page has none.
 uint8_t AnsiFromCodePoint(uint32_t codePoint);
 
-// Characters the code page lacks become '?'; malformed UTF-8 bytes count as one such
-// character. For typed text and drawing; names go through AnsiName and AnsiPath.
+// Typed text: characters the code page lacks, and malformed bytes, are left out, never
+// typed as '?' (a wildcard). Names go through AnsiName and AnsiPath.
 std::string Utf8ToAnsi(const std::string& utf8);
 
 // The code page's own letters in either case: "É" and "é", "Š" and "š", "Ÿ" and "ÿ".

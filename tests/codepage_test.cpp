@@ -24,8 +24,10 @@ TEST(CodePageTest, AnsiAndUtf8BothWays) {
         EXPECT_EQ(codepage::AnsiToUtf8(c.ansi), c.utf8) << c.ansi;
         EXPECT_EQ(codepage::Utf8ToAnsi(c.utf8), c.ansi) << c.ansi;
     }
-    EXPECT_EQ(codepage::Utf8ToAnsi("\xE6\x97\xA5 x"), "? x") << "no such character in the code page";
-    EXPECT_EQ(codepage::Utf8ToAnsi("\xC3"), "?") << "a cut sequence";
+    // Typed text: what the code page lacks is left out rather than typed as "?", which
+    // would turn "del <Greek name>" into a wildcard delete.
+    EXPECT_EQ(codepage::Utf8ToAnsi("del \xCE\xB1\xCE\xB2.txt"), "del .txt") << "no such character in the code page";
+    EXPECT_EQ(codepage::Utf8ToAnsi("a\xC3"), "a") << "a cut sequence";
 }
 
 // Each host name as the DOS layer spells it and as the program shows it: itself where it
