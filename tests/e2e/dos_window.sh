@@ -156,6 +156,44 @@ await 100 test -s "$work/drive/started.txt" || fail "the program with windows di
 running "$vinto_pid" || fail "Vinto ended with the DOS window"
 close_vinto
 
+# With Wait on, a line of two DOS commands opens two windows at once: each runs its own
+# command, and the del waits, saying so, until the copy's window has ended with its key.
+printf A >"$work/drive/one.doc"
+printf B >"$work/drive/two.doc"
+mkdir -p "$work/drive/backup"
+printf '#!/bin/sh\n[ "$1" = -e ] && shift\nexec xterm -l -lf "%s/each-$$.log" -e "$@"\n' "$work" >"$work/each.sh"
+chmod +x "$work/each.sh"
+start_vinto TERMINAL="$work/each.sh"
+xdotool type --delay 20 "copy *.doc backup ; del *.doc"
+xdotool key Return
+two_windows() { [ "$(xdotool search --onlyvisible --class '^xterm$' | wc -l)" -eq 2 ]; }
+await 100 two_windows || fail "the line did not open two DOS windows"
+waiting_log() { grep -l 'Waiting for the DOS windows' "$work"/each-*.log 2>/dev/null | head -1; }
+some_window_waits() { [ -n "$(waiting_log)" ]; }
+await 100 some_window_waits || fail "no window waits for the one before it"
+del_log=$(waiting_log)
+copy_log=$(ls "$work"/each-*.log | grep -vx "$del_log" | head -1)
+copy_paused() { grep -q 'Press any key to continue' "$copy_log"; }
+await 100 copy_paused || fail "the copy's window did not reach its pause"
+[ "$(cat "$work/drive/backup/one.doc" 2>/dev/null)" = A ] || fail "the copy did not copy one.doc"
+[ -e "$work/drive/one.doc" ] && [ -e "$work/drive/two.doc" ] || fail "the del ran before the copy's window ended"
+copy_pid=$(basename "$copy_log" .log | sed 's/^each-//')
+del_pid=$(basename "$del_log" .log | sed 's/^each-//')
+copy_window=$(xdotool search --onlyvisible --pid "$copy_pid" | head -1)
+[ -n "$copy_window" ] || fail "the copy's window cannot be found"
+xdotool windowfocus --sync "$copy_window" || fail "the copy's window cannot take the focus"
+xdotool key x
+await 100 ended "$copy_pid" || fail "the key did not end the copy's window"
+docs_gone() { [ ! -e "$work/drive/one.doc" ] && [ ! -e "$work/drive/two.doc" ]; }
+await 100 docs_gone || fail "the del did not run once the copy's window had ended"
+[ "$(cat "$work/drive/backup/two.doc" 2>/dev/null)" = B ] || fail "the copies went with the originals"
+del_window=$(xdotool search --onlyvisible --pid "$del_pid" | head -1)
+[ -n "$del_window" ] || fail "the del's window cannot be found"
+xdotool windowfocus --sync "$del_window" || fail "the del's window cannot take the focus"
+xdotool key x
+await 100 ended "$del_pid" || fail "the key did not end the del's window"
+close_vinto
+
 # The prompt of the "&DOS" button, in a terminal with a UTF-8 locale: accents and Greek
 # typed into the line editor reach the host as the UTF-8 they were typed as.
 rm -f "$work/terminal.pid" "$work/terminal.log" "$work/interpreter.status"
