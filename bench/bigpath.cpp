@@ -1,8 +1,9 @@
 // The first command and the later ones on a large PATH: 50 folders of 5,000 names each, the
 // program in the last. Each Enter is timed from the launch until the started program runs,
-// beside `sh -c` starting the same program through the same PATH; the program's resident
-// memory is read before and after. Prints figures and the ratio of the medians; asserts
-// nothing.
+// beside `sh -c` starting the same program through the same PATH; the first Enter both of
+// the very first start and of a later one (the folders' indexes kept on disk by then); the
+// program's resident memory is read before and after. Prints figures and the ratio of the
+// medians; asserts nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,6 +75,35 @@ double Median(std::vector<double> samples) {
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
+void Prepare() {
+    headless::Install();
+    headless::SetSpawner(platform::SpawnDetached);
+    ResetSharedState();
+    dos::ResetDrives();
+}
+
+// The first Enter of a start of its own, in a child process: microseconds, -1 on failure.
+double FirstEnterOfAStart(const std::string& root, const std::string& fifo, const std::string& line) {
+    int result[2];
+    if (pipe(result) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        Prepare();
+        dos::MapDrive(DRIVE_D, root);
+        dos::SelectDrive(DRIVE_D);
+        dos::ChangeDir("D:\\work");
+        const double taken = UntilRunning(fifo, [&] { return LaunchLine(line) == CMD_DONE; });
+        if (write(result[1], &taken, sizeof taken) != sizeof taken) _exit(1);
+        _exit(0);
+    }
+    close(result[1]);
+    double taken = -1;
+    if (child < 0 || read(result[0], &taken, sizeof taken) != sizeof taken) taken = -1;
+    close(result[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return taken;
+}
+
 }  // namespace
 
 int main() {
@@ -99,19 +129,21 @@ int main() {
     setenv("PATH", path.c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     unsetenv("VINTO_DRIVES");
     // The folders' times must lie in the past, as a PATH's folders do.
     sleep(3);
 
-    headless::Install();
-    headless::SetSpawner(platform::SpawnDetached);
-    ResetSharedState();
-    dos::ResetDrives();
+    const std::string line = "benchtarget " + fifo;
+    const double veryFirst = FirstEnterOfAStart(root, fifo, line);
+    const double laterStart = FirstEnterOfAStart(root, fifo, line);
+    fs::remove_all(root + "/cache");
+
+    Prepare();
     dos::MapDrive(DRIVE_D, root);
     dos::SelectDrive(DRIVE_D);
     dos::ChangeDir("D:\\work");
 
-    const std::string line = "benchtarget " + fifo;
     auto launch = [&] { return LaunchLine(line) == CMD_DONE; };
     const long before = ResidentKb();
     const double first = UntilRunning(fifo, launch);
@@ -135,10 +167,13 @@ int main() {
 
     std::printf("Enter on a PATH of %d folders of %d names, the program in the last, until it runs\n",
                 PATH_DIRECTORIES, NAMES_EACH);
-    std::printf("%-58s %9.1f us\n", "first Enter", first);
+    std::printf("%-58s %9.1f us\n", "first Enter, no index kept on disk", first);
+    std::printf("%-58s %9.1f us\n", "first Enter of the very first start (own process)", veryFirst);
+    std::printf("%-58s %9.1f us\n", "first Enter of a later start (own process)", laterStart);
     bench::Report("later Enters", later, "us", 1);
     bench::Report("sh -c the same line", shell, "us", 1);
-    std::printf("ratio to sh -c: first %.2f, later %.2f\n", first / Median(shell), Median(later) / Median(shell));
+    std::printf("ratio to sh -c: first %.2f, first of a later start %.2f, later %.2f\n", first / Median(shell),
+                laterStart / Median(shell), Median(later) / Median(shell));
     std::printf("resident memory: %ld KB before, %ld KB after the first Enter, %ld KB after all\n", before, afterFirst,
                 afterAll);
     dos::ResetDrives();

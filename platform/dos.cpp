@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <climits>
 #include <cstdlib>
@@ -185,18 +187,110 @@ size_t indexedNames = 0;
 
 uint64_t NameHash(const std::string& folded) { return std::hash<std::string>{}(folded); }
 
+// A large folder's index is also kept on disk, below the user's cache directory, so that the
+// first command of the next start (and vinto-dos) need not read the folder again: reading
+// 250,000 names took a hundred times as long as starting the program they led to.
+constexpr size_t INDEX_FILE_MIN_NAMES = 1000;
+constexpr char INDEX_FILE_MAGIC[8] = {'V', 'N', 'A', 'M', 'E', 'S', '1', '\n'};
+
+struct IndexFileHeader {
+    char magic[8];
+    uint64_t device;
+    uint64_t inode;
+    int64_t seconds;
+    int64_t nanoseconds;
+    uint64_t pathLength;
+    uint64_t count;
+};
+
+std::string IndexFilePath(const std::string& hostDir) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/') {
+        base = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return std::string();
+        base = std::string(home) + "/.cache";
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "/vinto/names-%016llx",
+                  static_cast<unsigned long long>(std::hash<std::string>{}(hostDir)));
+    return base + name;
+}
+
+// The index kept on disk for the directory as `info` describes it; false when there is none
+// that fits.
+bool ReadIndexFile(const std::string& hostDir, const struct stat& info, NameIndex* index) {
+    const std::string file = IndexFilePath(hostDir);
+    if (file.empty()) return false;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    IndexFileHeader header;
+    std::string path;
+    bool ok = read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
+              std::memcmp(header.magic, INDEX_FILE_MAGIC, sizeof header.magic) == 0 &&
+              header.device == static_cast<uint64_t>(info.st_dev) && header.inode == static_cast<uint64_t>(info.st_ino) &&
+              header.seconds == info.st_mtim.tv_sec && header.nanoseconds == info.st_mtim.tv_nsec &&
+              header.pathLength == hostDir.size() && header.count <= INDEXED_NAMES_KEPT;
+    if (ok) {
+        path.resize(hostDir.size());
+        index->hashes.resize(header.count);
+        const size_t bytes = header.count * sizeof(uint64_t);
+        ok = read(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && path == hostDir &&
+             read(fd, index->hashes.data(), bytes) == static_cast<ssize_t>(bytes) &&
+             std::is_sorted(index->hashes.begin(), index->hashes.end());
+    }
+    close(fd);
+    if (!ok) return false;
+    index->device = info.st_dev;
+    index->inode = info.st_ino;
+    index->changed = info.st_mtim;
+    return true;
+}
+
+// Writes the index beside the others, under a temporary name first so that a reader never
+// sees half of it. Failure only means the folder is read again next time.
+void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
+    const std::string file = IndexFilePath(hostDir);
+    if (file.empty()) return;
+    const std::string directory = file.substr(0, file.rfind('/'));
+    std::string level;
+    for (const std::string& name : SplitNames(directory)) {
+        level += "/" + name;
+        mkdir(level.c_str(), 0700);
+    }
+    std::string temp = file + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return;
+    IndexFileHeader header;
+    std::memcpy(header.magic, INDEX_FILE_MAGIC, sizeof header.magic);
+    header.device = static_cast<uint64_t>(index.device);
+    header.inode = static_cast<uint64_t>(index.inode);
+    header.seconds = index.changed.tv_sec;
+    header.nanoseconds = index.changed.tv_nsec;
+    header.pathLength = hostDir.size();
+    header.count = index.hashes.size();
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += hostDir;
+    bytes.append(reinterpret_cast<const char*>(index.hashes.data()), index.hashes.size() * sizeof(uint64_t));
+    bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), file.c_str()) != 0) unlink(temp.c_str());
+}
+
 // False only when the directory surely holds no name that folds to `folded`.
 bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
     struct stat info;
     if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    const NameIndex* index = nullptr;
     auto kept = indexes.find(hostDir);
     if (kept != indexes.end() && kept->second.device == info.st_dev && kept->second.inode == info.st_ino &&
         SameTime(kept->second.changed, info.st_mtim)) {
-        index = &kept->second;
+        return std::binary_search(kept->second.hashes.begin(), kept->second.hashes.end(), NameHash(folded));
     }
     NameIndex fresh;
-    if (!index) {
+    const bool fromFile = ReadIndexFile(hostDir, info, &fresh);
+    if (!fromFile) {
         DIR* dir = opendir(hostDir.c_str());
         if (!dir) return true;
         fresh.device = info.st_dev;
@@ -209,23 +303,25 @@ bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
         }
         closedir(dir);
         std::sort(fresh.hashes.begin(), fresh.hashes.end());
-        index = &fresh;
-        timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        if (now.tv_sec - info.st_mtim.tv_sec >= SETTLED_SECONDS) {
-            if (kept != indexes.end()) {
-                indexedNames -= kept->second.hashes.size();
-                indexes.erase(kept);
-            }
-            if (indexedNames + fresh.hashes.size() > INDEXED_NAMES_KEPT) {
-                indexes.clear();
-                indexedNames = 0;
-            }
-            indexedNames += fresh.hashes.size();
-            index = &(indexes[hostDir] = std::move(fresh));
-        }
     }
-    return std::binary_search(index->hashes.begin(), index->hashes.end(), NameHash(folded));
+    const bool found = std::binary_search(fresh.hashes.begin(), fresh.hashes.end(), NameHash(folded));
+    // A folder changed within the last moments may change again within the same tick of its
+    // time: its index is used this once.
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - info.st_mtim.tv_sec < SETTLED_SECONDS) return found;
+    if (!fromFile && fresh.hashes.size() >= INDEX_FILE_MIN_NAMES) WriteIndexFile(hostDir, fresh);
+    if (kept != indexes.end()) {
+        indexedNames -= kept->second.hashes.size();
+        indexes.erase(kept);
+    }
+    if (indexedNames + fresh.hashes.size() > INDEXED_NAMES_KEPT) {
+        indexes.clear();
+        indexedNames = 0;
+    }
+    indexedNames += fresh.hashes.size();
+    indexes[hostDir] = std::move(fresh);
+    return found;
 }
 
 // The host spelling of one name in a host directory: the name itself when it exists as
@@ -394,6 +490,9 @@ void SplitAtLastDot(const std::string& text, std::string* base, std::string* ext
 
 void ResetDrives() {
     drivesReady = true;
+    // A new start remembers no folder: what it knows of them it reads again, or from disk.
+    indexes.clear();
+    indexedNames = 0;
     for (Drive& drive : drives) drive = Drive();
     currentDrive = 2;
 

@@ -136,6 +136,53 @@ TEST_F(DosDrives, NamesResolveOntoHostSpelling) {
     EXPECT_FALSE(dos::Resolve("1:x").ok);
 }
 
+// A large folder's names are known by an index, kept on disk for the next start: it tells
+// that a name is missing, and never hides one after the folder changed or when the file
+// kept is damaged.
+TEST_F(DosDrives, ALargeFolderIsIndexedAndItsIndexNeverHidesAName) {
+    harness::SavedVariable savedCache{"XDG_CACHE_HOME"};
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    for (int i = 0; i < 1200; ++i) drives.Write("d/Big/file" + std::to_string(i), "");
+    drives.Write("d/Big/Prog", "");
+    const std::string big = root + "/d/Big";
+    // The folder changed long enough ago for its index to be kept.
+    auto settle = [&](time_t secondsAgo) {
+        const struct timespec times[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+    };
+    auto found = [](const char* name) {
+        const dos::Resolved resolved = dos::Resolve(name);
+        return resolved.exists ? resolved.dosPath : std::string("-");
+    };
+    settle(60);
+    EXPECT_EQ(found("D:\\big\\PROG"), "D:\\Big\\Prog");
+    EXPECT_EQ(found("D:\\big\\missing"), "-");
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/cache/vinto")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+
+    const struct Step {
+        const char* label;
+        std::function<void()> change;
+        const char* name;
+        const char* expected;
+    } steps[] = {
+        {"from the kept index", [] {}, "D:\\big\\prog", "D:\\Big\\Prog"},
+        {"a name added since", [&] { drives.Write("d/Big/Later", ""); settle(30); }, "D:\\big\\LATER", "D:\\Big\\Later"},
+        {"a damaged index", [&] { drives.Write(kept[0].substr(root.size() + 1), "VNAMES1\ngarbage"); },
+         "D:\\big\\PROG", "D:\\Big\\Prog"},
+        {"an index cut short", [&] { std::filesystem::resize_file(kept[0], 70); }, "D:\\big\\later", "D:\\Big\\Later"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        // As a new start does: nothing remembered but what is on disk.
+        dos::ResetDrives();
+        ASSERT_TRUE(dos::MapDrive(DRIVE_D, root + "/d"));
+        EXPECT_EQ(found(step.name), step.expected) << step.label;
+        EXPECT_EQ(found("D:\\big\\missing"), "-") << step.label;
+    }
+}
+
 // Names the program's code page cannot hold, or that DOS names cannot be, go by an alias.
 // The alias finds its own name whatever the case it is typed in, and an alias two names of
 // one directory share finds neither.
