@@ -26,6 +26,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pif.h"
 #include "tests/support/harness.h"
+#include "vinto-dos/order.h"
 #include "vinto-dos/shell.h"
 
 extern char** environ;
@@ -1217,6 +1218,38 @@ TEST_F(VintoDosTest, TheWindowsOfALineRunTheirOwnCommandsInOrder) {
         << "the del ran once the copy's window ended";
     EXPECT_EQ(ReadFile(root / "backup" / "a.doc"), "A");
     EXPECT_TRUE(Eventually([&] { return fs::is_empty(root / "run" / "vinto"); })) << "every place was given up";
+}
+
+// A window waits only for earlier windows that may still run: one that holds its place,
+// or one whose terminal may still be starting it; not for one that ended, even killed.
+TEST_F(VintoDosTest, AWindowWaitsOnlyForEarlierWindowsThatMayStillRun) {
+    const std::string held = (root / "held").string();
+    WriteFile(held, "");
+    int holder = vdos::HoldPlace(held);
+    ASSERT_GE(holder, 0);
+    WriteFile(root / "killed", "1");
+    WriteFile(root / "starting", "");
+    WriteFile(root / "never", "");
+    struct timespec old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    utimensat(AT_FDCWD, (root / "never").c_str(), old, 0);
+    struct Case {
+        const char* token;
+        bool waits;
+    };
+    const Case cases[] = {{"gone", false}, {"killed", false}, {"never", false}, {"starting", true}, {"held", true}};
+    for (const Case& c : cases) {
+        volatile std::sig_atomic_t interrupted = 0;
+        bool waited = false;
+        // The user gives up waiting at once: the task must then not run.
+        bool turn = vdos::WaitForEarlier({(root / c.token).string()}, &interrupted, [&] {
+            waited = true;
+            interrupted = 1;
+        });
+        EXPECT_EQ(waited, c.waits) << c.token;
+        EXPECT_EQ(turn, !c.waits) << c.token;
+    }
+    vdos::LeavePlace(held, holder);
+    EXPECT_FALSE(fs::exists(held)) << "a window gives its place up at its end";
 }
 
 // ---- The program itself, through its standard input and output ----------------------------

@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
 
     int place = placeToken.empty() ? -1 : vdos::HoldPlace(placeToken);
     bool turn = vdos::WaitForEarlier(after, &interrupted, [&session] {
-        vdos::WriteLine(session, "Waiting for the DOS windows started before this one to end . . .");
+        vdos::WriteLine(session, "Waiting for the DOS windows started before this one to end . . . (Ctrl+C: do not run this one)");
     });
     int status = 1;
     if (!turn) {

@@ -9,24 +9,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace vdos {
 
 namespace {
 
 constexpr int WAIT_STEP_MS = 100;
+constexpr time_t NEVER_BEGUN_SECONDS = 30;
 
 // An earlier window is done when its file is gone, or when it was begun (it holds a mark)
 // and nobody holds it any more: that window was closed or killed before it could tidy up.
 // A file never begun belongs to a window whose terminal has not yet started its
-// interpreter, so it is waited for.
+// interpreter, so it is waited for, but not for ever: a terminal that has not started it
+// within NEVER_BEGUN_SECONDS never will.
 bool EarlierDone(const std::string& token) {
     int fd = open(token.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return errno == ENOENT;
     bool done = false;
     if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
         struct stat info;
-        done = fstat(fd, &info) == 0 && info.st_size > 0;
+        if (fstat(fd, &info) == 0) {
+            done = info.st_size > 0 || time(nullptr) - info.st_mtime > NEVER_BEGUN_SECONDS;
+        }
         flock(fd, LOCK_UN);
     }
     close(fd);
