@@ -101,6 +101,7 @@ int main() {
         {"first word, 1,000 programs in one directory", "cmd07_0", true},
         {"first word, no program", "zzz", false},
         {"later word, 10 names of a 5,000-name directory", "type d:\\path7\\cmd07_012", true},
+        {"later word, 5,000 names of a 5,000-name directory", "type d:\\path7\\c", true},
     };
     double first = 0;
     const bool firstCompleted = Complete(window, cases[0].line, &first);

@@ -109,7 +109,7 @@ static void GatherAlongPath(LPCSTR prefix) {
             lstrcpyn(directory, path, length + 1);
             while (length > 0 && directory[length - 1] == BLANK) directory[--length] = '\0';
             if (length == 2 && directory[1] == ':') lstrcat(directory, "\\");
-            if (length > 0) DosFindNames(directory, prefix, GatherName);
+            if (length > 0) DosFindNames(directory, prefix, DOSNAME_EXECUTABLE, GatherName);
         }
         path += length;
     }
@@ -129,7 +129,7 @@ static void GatherPrograms(LPCSTR word) {
         lstrcpyn(head, builtinNames[i], length + 1);
         if (lstrcmpi(head, word) == 0) AddChoice(builtinNames[i]);
     }
-    DosFindNames("", word, GatherName);
+    DosFindNames("", word, DOSNAME_EXECUTABLE, GatherName);
     GatherAlongPath(word);
 }
 
@@ -157,11 +157,11 @@ static void GatherPaths(LPCSTR word) {
     // The directory as typed, but that a lone "\" still means the root.
     lstrcpy(directory, gatherDirectory);
     if (split > 1 && IsSeparator(directory[split - 1]) && directory[split - 2] != ':') directory[split - 1] = '\0';
-    DosFindNames(directory, name, GatherName);
+    DosFindNames(directory, name, 0, GatherName);
     letter = word[0];
     if (split == 0 && word[1] == '\0' && ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) {
         char drive[4] = {letter, ':', '\\', '\0'};
-        if (DosFindNames(drive, NO_NAME, NULL) >= 0) AddChoice(drive);
+        if (DosFindNames(drive, NO_NAME, 0, NULL) >= 0) AddChoice(drive);
     }
 }
 

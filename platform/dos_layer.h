@@ -4,6 +4,7 @@
 #ifndef VINTO_PLATFORM_DOS_LAYER_H
 #define VINTO_PLATFORM_DOS_LAYER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,14 +148,16 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries, List
 struct NameMatch {
     std::string name;  // host spelling
     bool isDirectory = false;
-    bool executable = false;  // a host file with an execute bit
+    bool executable = false;  // a host file with an execute bit; told only when asked for
 };
-// The names in a host directory that begin with prefix, ASCII letters in either case, in the
-// order of their names with case folded; names that differ only in case come once, in their
-// first spelling by byte order. Answers from the listing kept for the launcher's
-// case-blind lookups, so that asking again costs one stat of the directory and one of each
-// file that matches. False when the directory cannot be read.
-bool FindNames(const std::string& hostDir, const std::string& prefix, std::vector<NameMatch>* matches);
+// Hands `each` the names in a host directory that begin with prefix, ASCII letters in either
+// case, in the order of their names with case folded, until it returns false; names that
+// differ only in case come once, in their first spelling by byte order. Answers from the
+// listing kept for the launcher's case-blind lookups: asking again costs one stat of the
+// directory, and one of each name handed over whose kind the directory entry does not tell
+// (a link) or, with lookAtPrograms, that is a file. False when the directory cannot be read.
+bool FindNames(const std::string& hostDir, const std::string& prefix, bool lookAtPrograms,
+               const std::function<bool(const NameMatch&)>& each);
 
 // ---- Call log ----------------------------------------------------------------------
 // The DOS services that change something or look for a file record one call each, with the

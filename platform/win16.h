@@ -657,10 +657,12 @@ INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize);
 typedef BOOL(CALLBACK* DOSNAMEPROC)(LPCSTR lpName, UINT uFlags);
 // Hands lpProc each name in the directory lpDirectory ("" for the current directory of the
 // current drive, "D:" for D:'s) that begins with lpPrefix, letters in either case, in the
-// order of the names with case ignored, until lpProc returns FALSE. For completing what the
-// user types: asked again, it answers from what it read before. Returns the number of names
-// handed over, or -1 when lpDirectory is no directory that can be read.
-INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, DOSNAMEPROC lpProc);
+// order of the names with case ignored, until lpProc returns FALSE. DOSNAME_DIRECTORY is
+// always told; DOSNAME_EXECUTABLE only when uWanted asks for it, since it costs a look at
+// each file. For completing what the user types: asked again, it answers from what it read
+// before. Returns the number of names handed over, or -1 when lpDirectory is no directory
+// that can be read.
+INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, UINT uWanted, DOSNAMEPROC lpProc);
 // The DOS windows started between these two calls belong to one command line: each begins
 // its command only once the ones started before it have ended, so that "copy" then "del"
 // never run the other way round. The program goes on at once; the windows wait.

@@ -380,6 +380,7 @@ BOOL CALLBACK TakeOne(LPCSTR name, UINT) {
 }
 
 TEST_F(DosDrives, NamesByTheirBeginningInOrderWithCaseIgnored) {
+    ASSERT_EQ(symlink("../Home", (root + "/d/Bin/lib").c_str()), 0);
     struct Case {
         const char* directory;
         const char* prefix;
@@ -390,7 +391,7 @@ TEST_F(DosDrives, NamesByTheirBeginningInOrderWithCaseIgnored) {
         {"", "", 4, {"Empty\\", "Full\\", "Notes.txt", "Sub\\"}},  // the current directory
         {"", "NO", 1, {"Notes.txt"}},
         {"d:\\home", "an", 1, {"ANN\\"}},  // "Ann" and "ANN" once, in the first spelling
-        {"D:\\Bin", "", 3, {"Notes.txt", "script", "tool*"}},
+        {"D:\\Bin", "", 4, {"lib\\", "Notes.txt", "script", "tool*"}},  // a link to a directory too
         {"e:\\", "", 2, {"Tools\\", "Work\\"}},
         {"e:", "", 0, {}},  // the drive's current directory, E:\\Work
         {"D:\\Bin", "x", 0, {}},
@@ -401,21 +402,25 @@ TEST_F(DosDrives, NamesByTheirBeginningInOrderWithCaseIgnored) {
     };
     for (const Case& c : cases) {
         found.clear();
-        EXPECT_EQ(DosFindNames(c.directory, c.prefix, Collect), c.result) << c.directory << " " << c.prefix;
+        EXPECT_EQ(DosFindNames(c.directory, c.prefix, DOSNAME_EXECUTABLE, Collect), c.result) << c.directory << " " << c.prefix;
         EXPECT_EQ(found, c.names) << c.directory << " " << c.prefix;
     }
+    // Not asked for, the execute bit is not looked at.
     found.clear();
-    EXPECT_EQ(DosFindNames("", "", TakeOne), 1);
+    EXPECT_EQ(DosFindNames("D:\\Bin", "", 0, Collect), 4);
+    EXPECT_EQ(found, (std::vector<std::string>{"lib\\", "Notes.txt", "script", "tool"}));
+    found.clear();
+    EXPECT_EQ(DosFindNames("", "", 0, TakeOne), 1);
     EXPECT_EQ(found, std::vector<std::string>{"Empty"});
 
     // A listing kept from before still sees a name added since.
     const std::string bin = root + "/d/Bin";
     const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, bin.c_str(), old, 0), 0);
-    EXPECT_EQ(DosFindNames("D:\\Bin", "t", nullptr), 1);
+    EXPECT_EQ(DosFindNames("D:\\Bin", "t", 0, nullptr), 1);
     drives.Write("d/Bin/tally", "");
     found.clear();
-    EXPECT_EQ(DosFindNames("D:\\Bin", "t", Collect), 2);
+    EXPECT_EQ(DosFindNames("D:\\Bin", "t", DOSNAME_EXECUTABLE, Collect), 2);
     EXPECT_EQ(found, (std::vector<std::string>{"tally", "tool*"}));
 }
 

@@ -848,8 +848,8 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries, List
 
 // ---- Names by their beginning ----------------------------------------------------------
 
-bool FindNames(const std::string& hostDir, const std::string& prefix, std::vector<NameMatch>* matches) {
-    matches->clear();
+bool FindNames(const std::string& hostDir, const std::string& prefix, bool lookAtPrograms,
+               const std::function<bool(const NameMatch&)>& each) {
     const Listing* listing = ReadListing(hostDir);
     if (!listing) return false;
     const std::string folded = Folded(prefix);
@@ -857,18 +857,16 @@ bool FindNames(const std::string& hostDir, const std::string& prefix, std::vecto
          at != listing->names.end() && at->folded.compare(0, folded.size(), folded) == 0; ++at) {
         NameMatch match;
         match.name = at->host;
-        if (at->type == DT_DIR) {
-            match.isDirectory = true;
-        } else {
-            // Links, and file systems that do not say, are looked at; so are files, whose
-            // execute bit the entry does not carry.
-            struct stat info;
-            if (stat(JoinHost(hostDir, {at->host}).c_str(), &info) == 0) {
-                match.isDirectory = S_ISDIR(info.st_mode);
-                match.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
-            }
+        match.isDirectory = at->type == DT_DIR;
+        // The entry's type says directory or file; links, file systems that do not say, and
+        // the execute bit of a file need a look at the file itself.
+        const bool known = at->type == DT_DIR || (at->type == DT_REG && !lookAtPrograms);
+        struct stat info;
+        if (!known && stat(JoinHost(hostDir, {at->host}).c_str(), &info) == 0) {
+            match.isDirectory = S_ISDIR(info.st_mode);
+            match.executable = S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
         }
-        matches->push_back(match);
+        if (!each(match)) break;
     }
     return true;
 }

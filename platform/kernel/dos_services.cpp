@@ -248,7 +248,7 @@ INT DosSearchFile(LPCSTR lpName, LPSTR lpResult, INT nSize) {
     return Recorded("DosSearchFile", lpName, SearchFile(lpName, lpResult, nSize));
 }
 
-INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, DOSNAMEPROC lpProc) {
+INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, UINT uWanted, DOSNAMEPROC lpProc) {
     const std::string directory = Host(lpDirectory);
     std::string hostDir;
     if (directory.empty()) {
@@ -259,17 +259,18 @@ INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, DOSNAMEPROC lpProc) {
         if (!resolved.ok || !resolved.isDirectory) return -1;
         hostDir = resolved.hostPath;
     }
-    std::vector<dos::NameMatch> matches;
-    if (hostDir.empty() || !dos::FindNames(hostDir, Host(lpPrefix), &matches)) return -1;
     INT handed = 0;
-    for (const dos::NameMatch& match : matches) {
-        // The program's spelling, an alias for a name its code page cannot hold.
-        const std::string name = codepage::AnsiName(codepage::DosName(match.name));
-        const UINT flags = (match.isDirectory ? DOSNAME_DIRECTORY : 0) | (match.executable ? DOSNAME_EXECUTABLE : 0);
-        handed++;
-        if (lpProc && !lpProc(name.c_str(), flags)) break;
-    }
-    return handed;
+    const bool read = !hostDir.empty() &&
+                      dos::FindNames(hostDir, Host(lpPrefix), (uWanted & DOSNAME_EXECUTABLE) != 0,
+                                     [&](const dos::NameMatch& match) {
+                                         // The program's spelling, an alias for a name its code page cannot hold.
+                                         const std::string name = codepage::AnsiName(codepage::DosName(match.name));
+                                         const UINT flags = (match.isDirectory ? DOSNAME_DIRECTORY : 0) |
+                                                            (match.executable ? DOSNAME_EXECUTABLE : 0);
+                                         handed++;
+                                         return !lpProc || lpProc(name.c_str(), flags);
+                                     });
+    return read ? handed : -1;
 }
 
 void DosGetDate(DOSDATE* lpDate) {
