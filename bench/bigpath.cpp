@@ -25,7 +25,7 @@
 #include "interp/launcher.h"
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/core.h"
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 #include "resources/resources.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "bench/bench_support.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
-#include "platform/console_check.h"
+#include "platform/kernel/console_check.h"
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/core.h"
-#include "platform/instance.h"
+#include "platform/kernel/instance.h"
 #include "platform/win16.h"
 #include "resources/resources.h"
 

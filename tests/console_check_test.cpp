@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console_check.h"
+#include "platform/kernel/console_check.h"
 #include "tests/support/harness.h"
 
 namespace {

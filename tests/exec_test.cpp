@@ -20,7 +20,7 @@
 #include "platform/backend.h"
 #include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"
 

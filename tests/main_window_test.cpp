@@ -14,7 +14,7 @@
 #include "platform/core.h"
 #include "platform/dos_layer.h"
 #include "platform/file_faults.h"
-#include "platform/instance.h"
+#include "platform/kernel/instance.h"
 #include "platform/resource.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal.h"
+#include "platform/kernel/terminal.h"
 #include "tests/support/harness.h"
 
 namespace {

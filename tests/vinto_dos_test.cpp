@@ -22,9 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_layer.h"
-#include "platform/doswindow.h"
+#include "platform/kernel/doswindow.h"
 #include "platform/headless/headless.h"
-#include "platform/pif.h"
+#include "platform/kernel/pif.h"
 #include "tests/support/harness.h"
 #include "vinto-dos/order.h"
 #include "vinto-dos/shell.h"

@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "platform/dos_layer.h"
-#include "platform/pif.h"
-#include "platform/spawn.h"
+#include "platform/kernel/pif.h"
+#include "platform/kernel/spawn.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 // desktop entries that name it, its ELF dynamic section and those of its libraries, or the
 // interpreter of a script. Every answer is kept per file so that a line of programs pays
 // for each file once.
-#include "platform/console_check.h"
+#include "platform/kernel/console_check.h"
 
 #include <dirent.h>
 #include <elf.h>
@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace platform {
 

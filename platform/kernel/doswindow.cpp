@@ -1,6 +1,6 @@
 // Opening a DOS window: finds a terminal emulator and vinto-dos, and starts the one
 // running the other with the request's drives, directory and task.
-#include "platform/doswindow.h"
+#include "platform/kernel/doswindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/dos_layer.h"
-#include "platform/spawn.h"
-#include "platform/terminal.h"
+#include "platform/kernel/spawn.h"
+#include "platform/kernel/terminal.h"
 
 namespace platform {
 

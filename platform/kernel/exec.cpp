@@ -17,10 +17,10 @@
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
-#include "platform/console_check.h"
+#include "platform/kernel/console_check.h"
 #include "platform/dos_layer.h"
-#include "platform/pif.h"
-#include "platform/spawn.h"
+#include "platform/kernel/pif.h"
+#include "platform/kernel/spawn.h"
 
 namespace {
 

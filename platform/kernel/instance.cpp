@@ -1,6 +1,6 @@
 // One running copy per user and display, decided by a lock the kernel drops when the copy
 // ends, however it ends: a crash never blocks the next start.
-#include "platform/instance.h"
+#include "platform/kernel/instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

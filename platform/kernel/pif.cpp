@@ -1,6 +1,6 @@
 // Reading a PIF file: the basic section every PIF begins with, which names the DOS program,
 // its parameters, its start directory and the window title.
-#include "platform/pif.h"
+#include "platform/kernel/pif.h"
 
 #include <cstddef>
 #include <fstream>

@@ -1,6 +1,6 @@
 // Starts host programs for the real backend: each in its own session, detached from our
 // descriptors, and reaped from SIGCHLD by pid so that other code's children stay theirs.
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 #include <errno.h>
 #include <fcntl.h>

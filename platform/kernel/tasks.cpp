@@ -1,7 +1,7 @@
 // Tasks: how many programs run in the user's session, and which task this program is.
 #include "platform/core.h"
 
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace {
 constexpr HTASK OWN_TASK = 0x0F00;

@@ -1,12 +1,12 @@
 // Finding the user's terminal emulator and handing it a command the way it takes one.
-#include "platform/terminal.h"
+#include "platform/kernel/terminal.h"
 
 #include <limits.h>
 #include <stdlib.h>
 
 #include <cstring>
 
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace platform {
 

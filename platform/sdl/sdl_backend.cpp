@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "platform/core.h"
-#include "platform/doswindow.h"
+#include "platform/kernel/doswindow.h"
 #include "platform/codepage.h"
 #include "platform/render/font.h"
 #include "platform/render/icons.h"
@@ -30,7 +30,7 @@
 #include "platform/sdl/signals.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/x11_guard.h"
-#include "platform/spawn.h"
+#include "platform/kernel/spawn.h"
 
 namespace sdl {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pif.h"
+#include "platform/kernel/pif.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
