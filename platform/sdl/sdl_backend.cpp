@@ -344,17 +344,19 @@ void SdlBackend::Create(HostWindow& host) {
     MarkUndecorated(host.window);
     host.topmost = host.state.topmost;
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
-    // The desktop shows the program's first icon for its windows.
+    // The desktop shows the program's first icon for its windows, at twice its size and the
+    // screen's scale, each pixel from the drawing's nearest one.
     const platform::ResourceTable* table = platform::Resources();
     if (table && table->iconCount > 0) {
-        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, platform::ICON_SIZE, platform::ICON_SIZE, 32,
-                                                               SDL_PIXELFORMAT_ARGB8888)) {
+        const int size = std::min(256, platform::ICON_SIZE * 2 * scale_);
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
             auto* pixels = static_cast<Uint32*>(icon->pixels);
-            for (int y = 0; y < platform::ICON_SIZE; ++y) {
-                const char* row = table->icons[0]->rows[y];
-                for (int x = 0; x < platform::ICON_SIZE; ++x) {
+            for (int y = 0; y < size; ++y) {
+                const char* row = table->icons[0]->rows[y * platform::ICON_SIZE / size];
+                for (int x = 0; x < size; ++x) {
+                    const int source = x * platform::ICON_SIZE / size;
                     render::Color color = 0;
-                    const bool opaque = row && row[x] && render::IconColor(row[x], &color);
+                    const bool opaque = row && row[source] && render::IconColor(row[source], &color);
                     pixels[y * icon->pitch / 4 + x] = opaque ? 0xFF000000u | color : 0;
                 }
             }

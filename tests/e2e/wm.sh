@@ -47,6 +47,7 @@ XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" || f
 vinto_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
 [ -n "$window" ] || fail "no window appeared"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
 
 # The window manager starts after the program, and starts again: it draws no frame of its own
 # around the program's, and the window keeps its pixels.
