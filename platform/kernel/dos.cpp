@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -254,14 +255,18 @@ bool ReadIndexFile(const std::string& hostDir, const struct stat& info, NameInde
 void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
     const std::string file = IndexFilePath(hostDir);
     if (file.empty()) return;
-    const std::string directory = file.substr(0, file.rfind('/'));
-    std::string level;
-    for (const std::string& name : SplitNames(directory)) {
-        level += "/" + name;
-        mkdir(level.c_str(), 0700);
-    }
     std::string temp = file + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    int fd = mkstemp(temp.data());
+    if (fd < 0 && errno == ENOENT) {
+        // The first index of all: its directory is made, each missing level in turn.
+        std::string level;
+        for (const std::string& name : SplitNames(file.substr(0, file.rfind('/')))) {
+            level += "/" + name;
+            mkdir(level.c_str(), 0700);
+        }
+        temp = file + ".XXXXXX";
+        fd = mkstemp(temp.data());
+    }
     if (fd < 0) return;
     IndexFileHeader header;
     std::memcpy(header.magic, INDEX_FILE_MAGIC, sizeof header.magic);
