@@ -19,17 +19,13 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 namespace vdos {
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
+using dos::Trim;
 
 bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '/'; }
 
@@ -115,9 +111,7 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-std::string JoinDos(const std::string& dir, const std::string& name) {
-    return !dir.empty() && dir.back() == '\\' ? dir + name : dir + "\\" + name;
-}
+using dos::JoinDos;
 
 // A file nobody may write is DOS's read-only file, which del leaves alone.
 bool ReadOnly(const std::string& hostPath) {
@@ -144,11 +138,7 @@ ssize_t ReadSome(const Session& session, int fd, char* buffer, size_t size) {
     }
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+bool SameFile(const std::string& a, const std::string& b) { return dos::SameHostFile(a, b); }
 
 // ---- dir -------------------------------------------------------------------------------
 
@@ -1016,13 +1006,7 @@ bool NameTaken(const std::string& hostDir, const std::string& newName, const std
 
 // Never puts a file in another's place; renaming a name to itself in other case is fine.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST && SameFile(from, to)) return rename(from.c_str(), to.c_str()) == 0;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse by itself.
-    struct stat info;
-    if (lstat(to.c_str(), &info) == 0 && !SameFile(from, to)) return false;
-    return rename(from.c_str(), to.c_str()) == 0;
+    return dos::RenameNoReplace(from, to, nullptr, dos::CaseRename::ALLOW);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 extern char** environ;
 
@@ -24,17 +25,10 @@ namespace {
 
 // ---- Text helpers ------------------------------------------------------------------
 
-std::string TrimLeft(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first);
-}
+using dos::TrimLeft;
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return last == std::string::npos || last < first ? "" : text.substr(first, last + 1 - first);
-}
+// A line read from a file may still end in its line break.
+std::string Trim(const std::string& text) { return dos::TrimRight(TrimLeft(text), " \t\r\n"); }
 
 // ---- Console on file descriptors ----------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 namespace {
 
@@ -45,11 +46,9 @@ std::string Text(LPCSTR text) { return text ? std::string(text) : std::string();
 // A name from the program, as the DOS layer takes it.
 std::string Host(LPCSTR text) { return codepage::HostText(Text(text)); }
 
-// The file part of a DOS name: what follows its last backslash, slash or drive colon.
-std::string FilePart(const std::string& name) {
-    const size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
+using dos::FilePart;
+using dos::RenameNoReplace;
+using dos::Trim;
 
 // The PATH entry of the DOS environment, or empty.
 std::string DosPathVariable() {
@@ -58,13 +57,6 @@ std::string DosPathVariable() {
         if (text.size() >= 5 && dos::SameFolded(text.substr(0, 5), "path=")) return codepage::HostText(text.substr(5));
     }
     return std::string();
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 // The result of a service that names one path, recorded for the call logs.
@@ -117,24 +109,6 @@ INT DeleteFile(LPCSTR path) {
     if (target.isDirectory) return DOSERR_ACCESS_DENIED;
     if (unlink(target.hostPath.c_str()) != 0) return DosError(errno, DOSERR_FILE_NOT_FOUND);
     return 0;
-}
-
-// Renames without ever replacing what the new name holds, even if it appears meanwhile.
-bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        *error = errno;
-        return false;
-    }
-    // A file system that cannot promise it: look first, as DOS itself does.
-    struct stat info;
-    if (lstat(to.c_str(), &info) == 0) {
-        *error = EEXIST;
-        return false;
-    }
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
-    *error = errno;
-    return false;
 }
 
 INT RenameFile(LPCSTR oldName, LPCSTR newName) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 #include "platform/kernel/spawn.h"
 #include "platform/kernel/terminal.h"
 
@@ -21,12 +22,6 @@ namespace {
 constexpr UINT DOSWINDOW_NOT_FOUND = 2;
 const char DEFAULT_TITLE[] = "Vinto-DOS";
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The line whose windows were started last, and the order files of its windows.
 unsigned orderLine = 0;
@@ -96,7 +91,7 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, cons
         made.argv.push_back(request.batchText);
     }
 
-    std::string tail = Trimmed(request.tail);
+    std::string tail = dos::Trim(request.tail);
     switch (request.kind) {
     case DosWindowStart::COMMAND:
         made.argv.push_back("/c");

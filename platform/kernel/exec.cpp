@@ -19,6 +19,7 @@
 #include "platform/codepage.h"
 #include "platform/kernel/console_check.h"
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 #include "platform/kernel/pif.h"
 #include "platform/kernel/spawn.h"
 
@@ -116,10 +117,7 @@ std::vector<std::string> SplitArguments(const std::string& tail) {
     return arguments;
 }
 
-std::string FilePart(const std::string& name) {
-    size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
+using dos::FilePart;
 
 // The extension in lower case with its dot, or empty.
 std::string Extension(const std::string& name) {
@@ -141,10 +139,7 @@ std::string DirectoryPart(const std::string& name) {
     return directory;
 }
 
-std::string JoinDos(const std::string& directory, const std::string& name) {
-    if (!directory.empty() && directory.back() == '\\') return directory + name;
-    return directory + "\\" + name;
-}
+using dos::JoinDos;
 
 std::string CurrentDosDirectory() {
     int drive = dos::CurrentDrive();

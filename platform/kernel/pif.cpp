@@ -2,6 +2,8 @@
 // its parameters, its start directory and the window title.
 #include "platform/kernel/pif.h"
 
+#include "platform/kernel/dos_text.h"
+
 #include <cstddef>
 #include <fstream>
 #include <vector>
@@ -22,12 +24,7 @@ constexpr size_t DIRECTORY_SIZE = 64;
 constexpr size_t PARAMETERS_OFFSET = 0xA5;  // NUL-ended
 constexpr size_t PARAMETERS_SIZE = 64;
 
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
+std::string TrimBlanks(const std::string& text) { return dos::Trim(text, " "); }
 
 // A NUL-ended field; false when the field holds no NUL, so a damaged file can never make
 // a name run into the next field.
