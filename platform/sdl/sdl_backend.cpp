@@ -259,6 +259,13 @@ bool SdlBackend::Start(std::string* error) {
         SDL_Quit();
         return false;
     }
+    if (chosen && std::strcmp(chosen, "wayland") == 0) {
+        // SDL's Wayland driver keeps no window surface of its own: the window's pixels go
+        // through an accelerated renderer there (Mesa's software one where there is no GPU),
+        // which the hints above forbid. X11 keeps its plain, quicker path.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
     GuardX11();
     if (!render::OpenSystemFont(error)) {
         SDL_Quit();
