@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/controls/geometry.h"
 #include "platform/win16.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ namespace platform {
 constexpr INT CAPTION_HEIGHT = 19;   // the caption bar below the top frame
 constexpr INT THICK_FRAME = 4;       // a sizing frame
 constexpr INT DIALOG_FRAME = 4;      // a modal dialog frame
-constexpr INT SCROLLBAR_WIDTH = 16;  // a window's own vertical scroll bar
+constexpr INT SCROLLBAR_WIDTH = SCROLL_BOX;  // a window's own vertical scroll bar
 constexpr INT SCREEN_WIDTH = 1024;
 constexpr INT SCREEN_HEIGHT = 768;
 constexpr INT ICON_SIZE = 32;

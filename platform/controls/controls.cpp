@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr INT LIST_ITEM_HEIGHT = 16;
 constexpr INT EDIT_TEXT_LIMIT = 30000;
 
 HWND scrollDragWindow = 0;  // a window whose scroll bar thumb is being dragged
@@ -411,7 +410,7 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 // ---- List boxes --------------------------------------------------------------------------
 
 INT VisibleRows(const Window& window) {
-    return static_cast<INT>(std::max(1, ClientRectOf(window).bottom / LIST_ITEM_HEIGHT));
+    return static_cast<INT>(ListRows(ClientRectOf(window).bottom));
 }
 
 void ListSelect(HWND hWnd, Window& window, INT index, bool notify) {
@@ -539,7 +538,7 @@ LRESULT CALLBACK ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        const INT index = static_cast<INT>(window->list.top + y / LIST_ITEM_HEIGHT);
+        const INT index = static_cast<INT>(window->list.top + ListRowAt(y));
         if (index < 0 || index >= static_cast<INT>(window->list.items.size())) return 0;
         // The second click of a double click is a click first: it may land on another entry.
         if (window->list.selection != index) ListSelect(hWnd, *window, index, true);
@@ -594,11 +593,8 @@ BarGeometry Geometry(const Window& window) {
     RECT client = ClientOnScreen(window);
     BarGeometry geometry;
     geometry.bar = {client.right, client.top, static_cast<INT>(client.right + SCROLLBAR_WIDTH), client.bottom};
-    const INT track = static_cast<INT>(client.bottom - client.top - 3 * SCROLLBAR_WIDTH);
-    const INT range = static_cast<INT>(window.vscroll.max - window.vscroll.min);
-    const INT offset = range > 0 && track > 0
-                           ? static_cast<INT>((window.vscroll.pos - window.vscroll.min) * track / range)
-                           : 0;
+    const INT offset = static_cast<INT>(ThumbOffset(client.bottom - client.top, window.vscroll.pos - window.vscroll.min,
+                                                    static_cast<INT>(window.vscroll.max - window.vscroll.min)));
     geometry.thumbTop = static_cast<INT>(client.top + SCROLLBAR_WIDTH + offset);
     geometry.thumbBottom = static_cast<INT>(geometry.thumbTop + SCROLLBAR_WIDTH);
     return geometry;
@@ -618,11 +614,11 @@ BarPart PartAt(const Window& window, POINT screen) {
 
 INT PositionAt(const Window& window, POINT screen) {
     BarGeometry g = Geometry(window);
-    const INT track = static_cast<INT>(g.bar.bottom - g.bar.top - 3 * SCROLLBAR_WIDTH);
+    const INT height = static_cast<INT>(g.bar.bottom - g.bar.top);
     const INT range = static_cast<INT>(window.vscroll.max - window.vscroll.min);
-    if (track <= 0 || range <= 0) return window.vscroll.min;
+    if (ThumbTrack(height) <= 0 || range <= 0) return window.vscroll.min;
     const INT offset = static_cast<INT>(screen.y - g.bar.top - SCROLLBAR_WIDTH - SCROLLBAR_WIDTH / 2);
-    const INT position = static_cast<INT>(window.vscroll.min + (offset * range + track / 2) / track);
+    const INT position = static_cast<INT>(window.vscroll.min + ThumbStep(height, offset, range));
     return std::clamp<INT>(position, window.vscroll.min, window.vscroll.max);
 }
 
@@ -701,7 +697,7 @@ bool DraggedThumb(HWND window, INT* offset) {
     Window* dragged = Find(window);
     if (!dragged || window != scrollDragWindow) return false;
     const BarGeometry g = Geometry(*dragged);
-    const INT track = static_cast<INT>(g.bar.bottom - g.bar.top - 3 * SCROLLBAR_WIDTH);
+    const INT track = static_cast<INT>(ThumbTrack(g.bar.bottom - g.bar.top));
     const INT from = static_cast<INT>(scrollDragY - g.bar.top - SCROLLBAR_WIDTH - SCROLLBAR_WIDTH / 2);
     *offset = std::clamp<INT>(from, 0, std::max<INT>(0, track));
     return true;

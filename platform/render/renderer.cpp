@@ -351,27 +351,27 @@ void List(Canvas& canvas, const Window& window, const Box& box, const Context& c
     const platform::ListState& list = window.list;
     const int count = static_cast<int>(list.items.size());
     // Rows lie where the list box looks for them when clicked: one per line from its top.
-    const int rows = std::max(1, client.Height() / LINE_PITCH);
+    const int rows = platform::ListRows(client.Height());
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, inner));
     const bool focused = HasFocus(context, window);
     const int caretRow = list.selection >= 0 ? list.selection : list.top;
     for (int index = list.top; index < count && index <= list.top + rows; ++index) {
-        const int top = box.top + (index - list.top) * LINE_PITCH;
-        const Box row = {inner.left, top, inner.right, top + LINE_PITCH};
+        const int top = box.top + (index - list.top) * platform::LIST_ROW_HEIGHT;
+        const Box row = {inner.left, top, inner.right, top + platform::LIST_ROW_HEIGHT};
         const bool selected = index == list.selection;
         if (selected) canvas.Fill(row, NAVY);
         DrawText(canvas, inner.left + LIST_TEXT_LEFT, top, list.items[static_cast<size_t>(index)],
                  selected ? WHITE : (window.enabled ? BLACK : DARK_GREY));
         if (focused && index == caretRow) canvas.FocusFrame(row);
     }
-    if (focused && count == 0) canvas.FocusFrame({inner.left, box.top, inner.right, box.top + LINE_PITCH});
+    if (focused && count == 0) canvas.FocusFrame({inner.left, box.top, inner.right, box.top + platform::LIST_ROW_HEIGHT});
     canvas.SetClip(saved);
     if (hasBar) {
         const Box bar = {client.right, box.top, box.right, box.bottom};
-        const int track = bar.Height() - 3 * platform::SCROLLBAR_WIDTH;
         const int range = count - rows;
-        ScrollBar(canvas, bar, range > 0 && track > 0 ? std::min<int>(list.top, range) * track / range : -1);
+        const bool movable = range > 0 && platform::ThumbTrack(bar.Height()) > 0;
+        ScrollBar(canvas, bar, movable ? platform::ThumbOffset(bar.Height(), std::min<int>(list.top, range), range) : -1);
     }
 }
 
@@ -585,9 +585,8 @@ bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas, Box*
     if (window->vscroll.present) {
         // The same geometry the window core uses when the mouse presses the bar.
         const Box bar = {client.right, client.top, client.right + platform::SCROLLBAR_WIDTH, client.bottom};
-        const int track = bar.Height() - 3 * platform::SCROLLBAR_WIDTH;
         const int range = window->vscroll.max - window->vscroll.min;
-        int offset = range > 0 && track > 0 ? (window->vscroll.pos - window->vscroll.min) * track / range : 0;
+        int offset = platform::ThumbOffset(bar.Height(), window->vscroll.pos - window->vscroll.min, range);
         INT dragged = 0;
         if (platform::DraggedThumb(top, &dragged)) offset = dragged;
         ScrollBar(*canvas, bar, range > 0 ? offset : -1);
