@@ -49,6 +49,10 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Sh
 [ -n "$window" ] || fail "no window appeared"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
 
+same() {
+    "$grab" "$window" "$work/real.png" && "$shot" compare "$work/headless.png" "$work/real.png" "$work/diff.png"
+}
+
 # The window manager starts after the program, and starts again: it draws no frame of its own
 # around the program's, and the window keeps its pixels.
 frameless() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
@@ -57,13 +61,12 @@ await 50 frameless || fail "a window manager started later framed the window: $(
 stop_wm
 start_wm
 await 50 frameless || fail "a restarted window manager framed the window: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
+xdotool windowactivate --sync "$window" 2>/dev/null
+await 50 same || { same; fail "after the window manager's restart the window differs from the headless picture"; }
 
 geometry() { xdotool getwindowgeometry "$window" | tr '\n' ' '; }
 at() { geometry | grep -q "Position: $1 .*Geometry: $2"; }
 sized() { geometry | grep -q "Geometry: $1"; }
-same() {
-    "$grab" "$window" "$work/real.png" && "$shot" compare "$work/headless.png" "$work/real.png" "$work/diff.png"
-}
 
 xdotool windowmove "$window" 100 100
 await 50 at 100,100 460x79 || fail "the window manager did not move the window: $(geometry)"
