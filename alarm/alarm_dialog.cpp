@@ -156,7 +156,7 @@ BOOL CALLBACK FNALARMDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         return OnCommand(hDlg, wParam);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SC_COMMAND_MASK) != SC_CLOSE) return FALSE;
         EndDialog(hDlg, 0);
         return TRUE;
     default:

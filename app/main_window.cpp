@@ -260,7 +260,7 @@ BOOL CALLBACK FNMAINDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
         return OnCommand(hDlg, wParam, lParam);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SC_COMMAND_MASK) != SC_CLOSE) return FALSE;
         return OnClose(hDlg);
     case WM_TIMER:
         CheckAlarm();

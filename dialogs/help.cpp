@@ -123,7 +123,7 @@ BOOL CALLBACK FNHELPSCRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
         OnScroll(hDlg, wParam, lParam);
         return TRUE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SC_COMMAND_MASK) != SC_CLOSE) return FALSE;
         EndDialog(hDlg, 0);
         return TRUE;
     default:

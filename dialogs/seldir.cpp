@@ -99,7 +99,7 @@ BOOL CALLBACK FNSELDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
         return OnCommand(hDlg, wParam);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SC_COMMAND_MASK) != SC_CLOSE) return FALSE;
         OnCancel(hDlg);
         return TRUE;
     default:

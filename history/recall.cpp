@@ -166,7 +166,7 @@ BOOL CALLBACK FNHISTORYDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
         OnScroll(hDlg, wParam);
         return TRUE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SC_COMMAND_MASK) != SC_CLOSE) return FALSE;
         EndDialog(hDlg, 0);
         return TRUE;
     default:

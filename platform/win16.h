@@ -148,6 +148,8 @@ void* FarPointerTarget(LPARAM farPointer);
 #define SC_CLOSE 0xF060
 #define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
+// WM_SYSCOMMAND's wParam holds the command in its high bits; the system uses the low four.
+#define SC_COMMAND_MASK 0xFFF0
 #define SC_RESTORE 0xF120
 
 #define SIZE_RESTORED 0
@@ -210,6 +212,7 @@ void* FarPointerTarget(LPARAM farPointer);
 #define BS_GROUPBOX 0x07L
 #define BS_AUTORADIOBUTTON 0x09L
 #define BS_LEFTTEXT 0x20L
+#define BS_TYPEMASK 0x0FL  // the style bits that say which kind of button
 
 #define SS_LEFT 0x00L
 #define SS_CENTER 0x01L

@@ -336,14 +336,14 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 // ---- Buttons ---------------------------------------------------------------------------
 
 bool IsCheckBox(const Window& window) {
-    const DWORD type = window.style & 0x0F;
+    const DWORD type = window.style & BS_TYPEMASK;
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
 }
 
 void ButtonClicked(HWND hWnd) {
     Window* window = Find(hWnd);
     if (!window) return;
-    if ((window->style & 0x0F) == BS_AUTOCHECKBOX) {
+    if ((window->style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
         window->button.check = window->button.check ? 0 : 1;
         Invalidate(hWnd, false);
     }
@@ -356,7 +356,7 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_GETDLGCODE:
         if (IsCheckBox(*window)) return DLGC_BUTTON;
-        return DLGC_BUTTON | ((window->style & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON | ((window->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         window->button.pushed = true;
@@ -388,7 +388,7 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         Invalidate(hWnd, false);
         return 0;
     case BM_SETSTYLE:
-        window->style = (window->style & ~0x0FUL) | (wParam & 0x0F);
+        window->style = (window->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
         Invalidate(hWnd, false);
         return 0;
     case WM_SETFOCUS:

@@ -36,7 +36,7 @@ Box ToBox(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bott
 Box Offset(const Box& box, int dx, int dy) { return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}; }
 
 bool IsPushButton(const Window& window) {
-    const DWORD type = window.style & 0x0F;
+    const DWORD type = window.style & BS_TYPEMASK;
     return window.className == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
@@ -51,7 +51,7 @@ HWND DefaultLook(const Window& dialog, HWND focus) {
     }
     for (HWND child : dialog.children) {
         Window* control = Find(child);
-        if (control && control->visible && IsPushButton(*control) && (control->style & 0x0F) == BS_DEFPUSHBUTTON) {
+        if (control && control->visible && IsPushButton(*control) && (control->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             return child;
         }
     }
@@ -206,7 +206,7 @@ void PushButton(Canvas& canvas, const Window& window, const Box& box, const Cont
 }
 
 void CheckBox(Canvas& canvas, const Window& window, const Box& box, const Context& context) {
-    const DWORD type = window.style & 0x0F;
+    const DWORD type = window.style & BS_TYPEMASK;
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     const int size = std::min(CHECK_BOX_SIZE, box.Height() - 2);
     const bool textLeft = (window.style & BS_LEFTTEXT) != 0;
@@ -263,7 +263,7 @@ void GroupBox(Canvas& canvas, const Window& window, const Box& box) {
 }
 
 void Button(Canvas& canvas, const Window& window, const Box& box, const Context& context, HWND heavy) {
-    switch (window.style & 0x0F) {
+    switch (window.style & BS_TYPEMASK) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
         PushButton(canvas, window, box, context, heavy == window.handle);
@@ -316,7 +316,7 @@ void Edit(Canvas& canvas, const Window& window, const Box& box, const Context& c
 }
 
 void Static(Canvas& canvas, const Window& window, const Box& box) {
-    const DWORD type = window.style & 0x0F;
+    const DWORD type = window.style & BS_TYPEMASK;
     if (type == SS_ICON) {
         DrawNamedIcon(canvas, box.left, box.top, window.text);
         return;

@@ -15,7 +15,7 @@ const ResourceTable* resources = nullptr;
 
 bool IsPushButton(const Window& window) {
     if (window.className != "BUTTON") return false;
-    const DWORD type = window.style & 0x0F;
+    const DWORD type = window.style & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
@@ -95,7 +95,7 @@ void Press(HWND dialog, HWND control) {
         MessageBeep(0);
         return;
     }
-    const DWORD type = window->style & 0x0F;
+    const DWORD type = window->style & BS_TYPEMASK;
     if (window->className == "BUTTON" && type == BS_AUTOCHECKBOX) {
         SendMessage(control, BM_SETCHECK, window->button.check ? 0 : 1, 0);
     }
@@ -147,7 +147,7 @@ LRESULT DefaultDialogProcessing(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
     case DM_GETDEFID:
         for (HWND child : window->children) {
             Window* control = Find(child);
-            if (control && control->className == "BUTTON" && (control->style & 0x0F) == BS_DEFPUSHBUTTON) {
+            if (control && control->className == "BUTTON" && (control->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
                 return MAKELONG(control->id, DC_HASDEFID);
             }
         }
@@ -157,7 +157,7 @@ LRESULT DefaultDialogProcessing(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
             Window* control = Find(child);
             if (!control || !IsPushButton(*control)) continue;
             const bool isDefault = control->id == static_cast<INT>(wParam);
-            control->style = (control->style & ~0x0FUL) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            control->style = (control->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
             Invalidate(child, false);
         }
         return TRUE;

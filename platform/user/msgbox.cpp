@@ -60,7 +60,7 @@ BOOL CALLBACK MessageBoxProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
+        if ((wParam & SC_COMMAND_MASK) == SC_CLOSE) {
             if (const INT answer = EscapeAnswer(type)) EndDialog(hDlg, answer);
             return TRUE;
         }

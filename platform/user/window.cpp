@@ -664,7 +664,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hWnd);
         return 0;
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SC_COMMAND_MASK) {
         case SC_CLOSE:
             SendMessage(hWnd, WM_CLOSE, 0, 0);
             return 0;
@@ -677,13 +677,13 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case SC_KEYMENU:
         case SC_MOUSEMENU:
             // The choice comes as a message of its own once the menu has gone.
-            if (const UINT command = TrackSystemMenu(hWnd, (wParam & 0xFFF0) == SC_KEYMENU)) {
+            if (const UINT command = TrackSystemMenu(hWnd, (wParam & SC_COMMAND_MASK) == SC_KEYMENU)) {
                 PostMessage(hWnd, WM_SYSCOMMAND, command, 0);
             }
             return 0;
         case SC_MOVE:
         case SC_SIZE:
-            TrackMoveSize(hWnd, (wParam & 0xFFF0) == SC_SIZE);
+            TrackMoveSize(hWnd, (wParam & SC_COMMAND_MASK) == SC_SIZE);
             return 0;
         default:
             return 0;
