@@ -212,8 +212,6 @@ void ResetHooks();
 LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a modal loop until the dialog ends; returns its result.
 INT RunModalLoop(HWND dialog);
-HWND DialogOf(HWND control);  // the dialog a control lies in, or 0
-void ResetDialogs();
 // Registers the program's resources (dialog templates and icons).
 struct ResourceTable;
 struct IconResource;
@@ -271,8 +269,6 @@ UINT SessionTaskCount(bool shell);
 // ---- Whole platform -------------------------------------------------------------------
 // Back to the state at start: no windows, timers, hooks, queued messages or drops.
 void ResetCore();
-// A readable dump of a window and its children, one line each: for tests and debugging.
-std::string DumpWindow(HWND window);
 
 }  // namespace platform
 

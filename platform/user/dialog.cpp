@@ -293,14 +293,6 @@ INT RunModalLoop(HWND dialog) {
     return result;
 }
 
-HWND DialogOf(HWND control) {
-    Window* window = Find(control);
-    while (window && window->className != "#32770") window = Find(window->parent);
-    return window ? window->handle : 0;
-}
-
-void ResetDialogs() {}
-
 void RegisterResources(const ResourceTable* table) { resources = table; }
 const ResourceTable* Resources() { return resources; }
 

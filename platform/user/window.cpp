@@ -296,39 +296,10 @@ void ResetCore() {
     ResetQueue();
     ResetTimers();
     ResetHooks();
-    ResetDialogs();
     ResetPaint();
     ResetDrops();
     ResetWindows();
     focusWindow = activeWindow = captureWindow = 0;
-}
-
-std::string DumpWindow(HWND handle) {
-    Window* window = Find(handle);
-    if (!window) return "";
-    std::string out;
-    auto line = [&](const Window& w, int depth) {
-        RECT r = w.iconic ? IconRect() : w.rect;
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + w.className + " " + std::to_string(w.id) + " \"" +
-               w.text + "\" " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-               std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-        if (!w.visible) out += " hidden";
-        if (!w.enabled) out += " disabled";
-        if (w.iconic) out += " iconic";
-        if (w.handle == focusWindow) out += " focus";
-        if (w.button.check) out += " checked";
-        if (w.className == "LISTBOX") out += " items=" + std::to_string(w.list.items.size());
-        out += "\n";
-        for (const TextRun& run : w.painted) {
-            out += std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + "text " + std::to_string(run.x) + "," +
-                   std::to_string(run.y) + " \"" + run.text + "\"\n";
-        }
-    };
-    line(*window, 0);
-    for (HWND child : window->children) {
-        if (Window* c = Find(child)) line(*c, 1);
-    }
-    return out;
 }
 
 }  // namespace platform
