@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/driver.h"
+#include "platform/resource.h"
 #include "platform/controls/geometry.h"
 #include "platform/win16.h"
 
@@ -17,9 +19,6 @@ constexpr INT CAPTION_HEIGHT = 19;   // the caption bar below the top frame
 constexpr INT THICK_FRAME = 4;       // a sizing frame
 constexpr INT DIALOG_FRAME = 4;      // a modal dialog frame
 constexpr INT SCROLLBAR_WIDTH = SCROLL_BOX;  // a window's own vertical scroll bar
-constexpr INT SCREEN_WIDTH = 1024;
-constexpr INT SCREEN_HEIGHT = 768;
-constexpr INT ICON_SIZE = 32;
 constexpr INT DIALOG_BASE_X = 8;     // dialog base units: one unit is 2 pixels each way
 constexpr INT DIALOG_BASE_Y = 16;
 constexpr INT LINE_HEIGHT = 16;      // one line of the system font
@@ -260,11 +259,6 @@ const IconResource* IconOf(HICON icon);
 // ---- Dropped files (drop.cpp) ----------------------------------------------------------
 HDROP NewDrop(const std::vector<std::string>& dosNames, POINT point);
 void ResetDrops();
-
-// ---- Tasks (tasks.cpp) ------------------------------------------------------------------
-// The real machine's task count: 1 when this program is the shell (`shell`: alone on its
-// display at start) and nothing it started still runs, more otherwise.
-UINT SessionTaskCount(bool shell);
 
 // ---- Whole platform -------------------------------------------------------------------
 // Back to the state at start: no windows, timers, hooks, queued messages or drops.

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+constexpr INT ICON_SIZE = 32;  // an icon's width and height in pixels
+
 // One control of a dialog template. Positions and sizes are in dialog units.
 struct DialogItemTemplate {
     const char* className;  // "EDIT", "BUTTON", "STATIC", "LISTBOX", "SCROLLBAR"

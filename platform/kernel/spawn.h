@@ -26,6 +26,10 @@ UINT SpawnDetached(const ProgramStart& request);
 // How many started programs have not been reaped yet.
 int SpawnedRunning();
 
+// The real machine's task count (tasks.cpp): 1 when this program is the shell (`shell`:
+// alone on its display at start) and nothing it started still runs, more otherwise.
+UINT SessionTaskCount(bool shell);
+
 // True for a regular file the host would run for us.
 bool IsHostExecutableFile(const std::string& path);
 

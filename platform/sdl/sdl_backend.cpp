@@ -19,7 +19,7 @@
 #include <poll.h>
 #include <thread>
 
-#include "platform/core.h"
+#include "platform/driver.h"
 #include "platform/kernel/doswindow.h"
 #include "platform/codepage.h"
 #include "platform/render/font.h"
@@ -311,7 +311,7 @@ HostWindow* SdlBackend::HostOf(Uint32 windowId) {
 SDL_HitTestResult SdlBackend::HitTestCallback(SDL_Window*, const SDL_Point* area, void* data) {
     auto* host = static_cast<HostWindow*>(data);
     // A window that takes no input (its modal box is up) is not moved or sized either.
-    if (!IsWindowEnabled(host->handle)) return SDL_HITTEST_NORMAL;
+    if (!platform::TakesInput(host->handle)) return SDL_HITTEST_NORMAL;
     switch (render::HitTest(host->handle, area->x / host->scale, area->y / host->scale)) {
     case FramePart::CAPTION: return SDL_HITTEST_DRAGGABLE;
     case FramePart::LEFT: return SDL_HITTEST_RESIZE_LEFT;
@@ -335,8 +335,7 @@ void SdlBackend::Create(HostWindow& host) {
     if (host.state.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     // A sizing frame is sizable through the window manager too: its size hints must not
     // pin the window to the size it has now.
-    platform::Window* program = platform::Find(host.handle);
-    if (program && (program->style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
+    if (platform::HasSizingFrame(host.handle)) flags |= SDL_WINDOW_RESIZABLE;
     host.title = DesktopTitle(host.state.title);
     host.window = SDL_CreateWindow(host.title.c_str(), rect.left * scale_, rect.top * scale_,
                                    std::max(1, rect.right - rect.left) * scale_,
@@ -353,13 +352,12 @@ void SdlBackend::Create(HostWindow& host) {
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
     // The desktop shows the program's first icon for its windows, at twice its size and the
     // screen's scale, each pixel from the drawing's nearest one.
-    const platform::ResourceTable* table = platform::Resources();
-    if (table && table->iconCount > 0) {
+    if (const platform::IconResource* programIcon = platform::ProgramIcon()) {
         const int size = std::min(256, platform::ICON_SIZE * 2 * scale_);
         if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
             auto* pixels = static_cast<Uint32*>(icon->pixels);
             for (int y = 0; y < size; ++y) {
-                const char* row = table->icons[0]->rows[y * platform::ICON_SIZE / size];
+                const char* row = programIcon->rows[y * platform::ICON_SIZE / size];
                 for (int x = 0; x < size; ++x) {
                     const int source = x * platform::ICON_SIZE / size;
                     render::Color color = 0;
@@ -371,8 +369,8 @@ void SdlBackend::Create(HostWindow& host) {
             SDL_FreeSurface(icon);
         }
     }
-    if (platform::Window* window = platform::Find(host.handle); window && !host.state.popup) {
-        auto owner = windows_.find(window->owner);
+    if (const HWND ownerHandle = platform::OwnerOf(host.handle); ownerHandle && !host.state.popup) {
+        auto owner = windows_.find(ownerHandle);
         if (owner != windows_.end() && owner->second.window) SDL_SetWindowModalFor(host.window, owner->second.window);
     }
 }
@@ -562,9 +560,9 @@ uint32_t SdlBackend::Chores(uint32_t now) {
     uint32_t wait = speaker_.Tick(now);
     // The caret blinks only in an edit box of a window that has the desktop's keyboard.
     HWND blinking = 0;
-    if (platform::Window* focus = platform::Find(GetFocus())) {
-        auto found = windows_.find(platform::TopLevelOf(focus->handle));
-        if (focus->className == "EDIT" && found != windows_.end() && found->second.focused && !found->second.minimized) {
+    if (const HWND caretTop = platform::CaretTopLevel()) {
+        auto found = windows_.find(caretTop);
+        if (found != windows_.end() && found->second.focused && !found->second.minimized) {
             blinking = found->first;
         }
     }
@@ -891,7 +889,7 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
         }
         return;
     }
-    if (event.type == SDL_MOUSEBUTTONDOWN && IsWindowEnabled(host->handle)) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && platform::TakesInput(host->handle)) {
         if (part == FramePart::MINIMIZE_BOX || part == FramePart::MAXIMIZE_BOX) {
             host->holding = host->pressed = part;
             host->dirty = true;

@@ -1,0 +1,33 @@
+// What a backend may ask of the window core, and nothing more: a few questions about the
+// top-level windows it shows and the program's icon. Backends include this header, never
+// the core's own (core.h), so they look down at the screen and never up into windows.
+#ifndef VINTO_PLATFORM_DRIVER_H
+#define VINTO_PLATFORM_DRIVER_H
+
+#include "platform/resource.h"
+#include "platform/win16.h"
+
+namespace platform {
+
+// The screen the program sees until the backend reports the real one: VGA's 1024 x 768.
+constexpr INT SCREEN_WIDTH = 1024;
+constexpr INT SCREEN_HEIGHT = 768;
+
+// Whether a top-level window takes the mouse and keyboard now: false while its modal box is up.
+bool TakesInput(HWND top);
+
+// Whether a top-level window has a sizing frame.
+bool HasSizingFrame(HWND top);
+
+// The window a top-level window belongs to (stays above), or 0.
+HWND OwnerOf(HWND top);
+
+// The top-level window whose keyboard focus is in an edit box, where a caret blinks; or 0.
+HWND CaretTopLevel();
+
+// The program's first icon, or null when it has none.
+const IconResource* ProgramIcon();
+
+}  // namespace platform
+
+#endif
