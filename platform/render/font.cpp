@@ -3,6 +3,7 @@
 #include "platform/render/font.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +33,23 @@ std::string FindFontFile() {
         std::fclose(probe);
         return DEBIAN_FONT;
     }
-    // Elsewhere than Debian, ask fontconfig where the font lives.
-    FILE* pipe = popen("fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null", "r");
-    if (!pipe) return "";
-    char buffer[1024];
-    const size_t length = std::fread(buffer, 1, sizeof buffer - 1, pipe);
-    pclose(pipe);
-    return std::string(buffer, length);
+    // Elsewhere than Debian, ask fontconfig where the font lives: its best match, as the
+    // desktop's own font choice would find it.
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (!pattern) return file;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+            file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
 }
 
 TTF_Font* Open(int points) {
