@@ -52,12 +52,7 @@ protected:
     void Restart() {
         headless::Key(VK_F4, platform::MOD_ALT);
         RunProgram();
-        ResetSharedState();
-        ResetGeometryState();
-        ResetSettingsState();
-        ResetMainWindowState();
-        ResetExecuteState();
-        ResetHistory();
+        harness::ResetProgramState();
     }
 
     // The lines Up shows from the start, newest first, until it shows the same one twice.

@@ -107,10 +107,7 @@ TEST_F(MainWindowTest, StartUpMessagesAndTheRecordedPlace) {
         SCOPED_TRACE(c.name);
         platform::ResetCore();
         headless::Install();
-        ResetSharedState();
-        ResetGeometryState();
-        ResetMainWindowState();
-        ResetSettingsState();
+        harness::ResetProgramState();
         std::remove((drive.path() + "/config/vinto/Vinto.INI").c_str());
         if (c.file) drive.Write("config/vinto/Vinto.INI", c.file);
         headless::Then([&] {

@@ -129,10 +129,7 @@ TEST_F(MemoryTest, AStoredLineSurvivesARestartThroughTheClose) {
     headless::Key(VK_F4, platform::MOD_ALT);
     RunProgram();
 
-    ResetSharedState();
-    ResetGeometryState();
-    ResetSettingsState();
-    ResetMainWindowState();
+    harness::ResetProgramState();
     Press(1, "");
     headless::Then([] {
         ExpectEditBox("after the restart", "notepad");

@@ -7,18 +7,24 @@
 #include "history/ring.h"
 #include "interp/execute.h"
 #include "platform/core.h"
+#include "settings/settings.h"
 #include "resources/resources.h"
 
 namespace harness {
 
-void AppTest::SetUp() {
-    PlatformTest::SetUp();
-    platform::RegisterResources(&programResources);
+void ResetProgramState() {
     ResetSharedState();
     ResetGeometryState();
     ResetMainWindowState();
+    ResetSettingsState();
     ResetExecuteState();
     ResetHistory();
+}
+
+void AppTest::SetUp() {
+    PlatformTest::SetUp();
+    platform::RegisterResources(&programResources);
+    ResetProgramState();
 }
 
 void AppTest::TearDown() {
