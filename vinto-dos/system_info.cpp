@@ -102,7 +102,7 @@ void CommandVol(Session& session, const std::string& args) {
     if (!words.empty()) {
         const std::string& name = words[0];
         if (name.size() != 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0]))) {
-            WriteLine(session, "Invalid drive specification");
+            WriteLine(session, "Invalid drive");
             return;
         }
         drive = std::tolower(static_cast<unsigned char>(name[0])) - 'a';
