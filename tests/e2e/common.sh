@@ -1,5 +1,5 @@
 # What the end-to-end scripts share: checking their tools, waiting with a limit, and a
-# private Xvfb. Sourced; the script sets `work` and defines `fail` before start_xvfb.
+# private Xvfb. Sourced; the script calls begin_e2e (its folder, clean-up and `fail`) first.
 
 # Exits 77 (skipped) with one clear line when a tool is missing.
 require_tools() {
@@ -82,4 +82,39 @@ stop_wm() {
     wait "$wm_pid" 2>/dev/null
     wm_pid=
     await 50 eval '! wm_check_window' || fail "the window manager did not go"
+}
+
+# The script's private folder `work` and its clean-up. On exit every process whose pid one
+# of the named variables holds ends (the program's, the window manager's, Xvfb's and any the
+# script names), and the folder goes unless the script failed: then it stays, for its logs.
+# Also defines `fail`, which a script may define again to show more of its own logs.
+begin_e2e() {
+    local name=$1 pid_var
+    shift
+    work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-$name-XXXXXX")
+    e2e_pid_vars="$* vinto_pid wm_pid xvfb_pid"
+    for pid_var in $e2e_pid_vars; do printf -v "$pid_var" '%s' ''; done
+    trap end_e2e EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+end_e2e() {
+    local pid_var
+    for pid_var in $e2e_pid_vars; do
+        [ -n "${!pid_var:-}" ] && kill "${!pid_var}" 2>/dev/null
+    done
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 1 ]; then
+        echo "e2e: pictures and logs kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+
+# Ends the script as failed, with the program's log.
+fail() {
+    echo "e2e: FAILED: $*"
+    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
+    failed=1
+    exit 1
 }

@@ -15,24 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 require_tools Xvfb xdotool xprop xdpyinfo openbox xterm xmodmap
 
 [ -x "$(dirname "$vinto")/vinto-dos" ] || { echo "e2e: FAILED: no vinto-dos beside $vinto"; exit 1; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-dos-XXXXXX")
-xvfb_pid=
-vinto_pid=
-terminal_pid=
-cleanup() {
-    [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
-    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${failed:-0}" = 1 ]; then
-        echo "e2e: logs kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_e2e dos terminal_pid
 
 fail() {
     echo "e2e: FAILED: $*"

@@ -11,30 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 require_tools Xvfb xdotool xprop xdpyinfo openbox
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-exchange-XXXXXX")
-xvfb_pid=
-wm_pid=
-vinto_pid=
-cleanup() {
-    [ -n "$vinto_pid" ] && kill "$vinto_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${failed:-0}" = 1 ]; then
-        echo "e2e: logs kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "e2e: FAILED: $*"
-    [ -s "$work/vinto.log" ] && sed 's/^/  vinto: /' "$work/vinto.log" | head -40
-    failed=1
-    exit 1
-}
+begin_e2e exchange
 
 start_xvfb
 start_wm
