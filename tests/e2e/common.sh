@@ -1,6 +1,16 @@
 # What the end-to-end scripts share: checking their tools, waiting with a limit, and a
 # private Xvfb. Sourced; the script calls begin_e2e (its folder, clean-up and `fail`) first.
 
+# A process that is still running; one ended but not yet reaped counts as ended.
+running() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+ended() { ! running "$1"; }
+# No visible window that xdotool search finds with these arguments.
+no_window() { ! xdotool search --onlyvisible "$@"; }
+
 # Exits 77 (skipped) with one clear line when a tool is missing.
 require_tools() {
     local tool

@@ -13,15 +13,6 @@ require_tools Xvfb xdotool xprop xdpyinfo openbox
 
 begin_e2e desktop
 
-# A process that is still running; one ended but not yet reaped counts as ended.
-running() {
-    local state
-    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
-ended() { ! running "$1"; }
-no_window() { ! xdotool search --onlyvisible "$@"; }
-
 mkdir -p "$work/drive" "$work/config/vinto"
 cd "$work/drive" || fail "no working directory"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

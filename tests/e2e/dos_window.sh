@@ -26,15 +26,6 @@ fail() {
     exit 1
 }
 
-# A process that is still running; one ended but not yet reaped counts as ended.
-running() {
-    local state
-    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
-ended() { ! running "$1"; }
-no_window() { ! xdotool search --onlyvisible "$@"; }
-
 start_xvfb
 start_wm
 map_keys Greek_OMEGA eacute
