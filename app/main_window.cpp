@@ -23,9 +23,7 @@
 #define DROP_SEPARATOR_LENGTH 2
 #define COMMAND_TEXT_LIMIT 127
 
-// 0 until the settings are loaded, then 1; painting and moving raise it to 2 and 3, after
-// which moves and sizes count as the user's changes.
-INT startupPhase;
+INT startupPhase;  // one of the STARTUP_ phases of main_window.h
 
 // The last two lines stay empty: the "Close" button stands there.
 static const char* const panelLines[PANEL_LINE_COUNT] = {
@@ -62,12 +60,12 @@ static void PaintMainWindow(HWND window) {
         UpdateCaption(window);
         FocusCommandLine(window);
     }
-    if (startupPhase < 2) ++startupPhase;
+    if (startupPhase < STARTUP_SHOWN) ++startupPhase;
     EndPaint(window, &paint);
 }
 
 static void OnInitDialog(HWND window) {
-    if (startupPhase == 0) {
+    if (startupPhase == STARTUP_BEFORE_LOAD) {
         // What the box shows is what runs: no more than a line holds.
         SendDlgItemMessage(window, IDC_COMMAND, EM_LIMITTEXT, COMMAND_TEXT_LIMIT, 0);
         LoadSettings(window);
@@ -75,7 +73,7 @@ static void OnInitDialog(HWND window) {
         mainDialog = window;
         if (AlarmSetting.armed) CheckAlarm();
         LoadHistory();
-        startupPhase = 1;
+        startupPhase = STARTUP_LOADED;
         DragAcceptFiles(window, TRUE);
     }
     activeDialog = window;
@@ -84,17 +82,17 @@ static void OnInitDialog(HWND window) {
 }
 
 static void OnMove(HWND window) {
-    if (startupPhase == 0 || IsIconic(window)) return;
-    if (startupPhase > 1) {
+    if (startupPhase == STARTUP_BEFORE_LOAD || IsIconic(window)) return;
+    if (startupPhase >= STARTUP_SHOWN) {
         SyncWindowRect(window, SYNC_RECORD);
         settingsDirty = 1;
     }
-    if (startupPhase < 3) ++startupPhase;
+    if (startupPhase < STARTUP_SETTLED) ++startupPhase;
 }
 
 static void OnSize(HWND window) {
-    if (startupPhase == 0 || IsIconic(window)) return;
-    if (startupPhase > 1) settingsDirty = 1;
+    if (startupPhase == STARTUP_BEFORE_LOAD || IsIconic(window)) return;
+    if (startupPhase >= STARTUP_SHOWN) settingsDirty = 1;
     SyncWindowRect(window, SYNC_RECORD);
     if (WindowGeometry.height >= PANEL_FIRST_HEIGHT) SendMessage(mainDialog, WM_PAINT, 0, 0);
     SyncWindowRect(window, SYNC_APPLY);
@@ -284,4 +282,4 @@ BOOL CALLBACK FNMAINDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-void ResetMainWindowState(void) { startupPhase = 0; }
+void ResetMainWindowState(void) { startupPhase = STARTUP_BEFORE_LOAD; }

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, StartsWithTheDefaultWindowAndCaption) {
         EXPECT_EQ(caption.substr(0, 3 + 8 + 19), std::string("c:\\") + "        " + "Vinto Command Shell");
         EXPECT_STREQ(driveSpec, "c:");
         EXPECT_EQ(GetFocus(), GetDlgItem(mainDialog, IDC_COMMAND));
-        EXPECT_EQ(startupPhase, 2);
+        EXPECT_EQ(startupPhase, STARTUP_SHOWN);
         EXPECT_EQ(settingsDirty, 0);
         EXPECT_EQ(dialogMode, MODE_MAIN);
     });
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, StartUpMessagesAndTheRecordedPlace) {
             EXPECT_EQ((std::vector<INT>{g.left, g.top, g.right, g.bottom, g.width, g.height}),
                       (std::vector<INT>{c.recorded.left, c.recorded.top, c.recorded.right, c.recorded.bottom,
                                         c.recorded.width, c.recorded.height}));
-            EXPECT_EQ(startupPhase, 2);
+            EXPECT_EQ(startupPhase, STARTUP_SHOWN);
             EXPECT_EQ(settingsDirty, 0);
             EXPECT_EQ(IsIconic(mainDialog), c.show == SW_SHOWMINIMIZED);
         });
