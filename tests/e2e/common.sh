@@ -8,6 +8,17 @@ running() {
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 ended() { ! running "$1"; }
+# Ends the program with SIGTERM, as the end of a session does, and fails unless it exits 0
+# within five seconds; $1, when given, names the moment in the failure.
+terminate_vinto() {
+    local status
+    kill -TERM "$vinto_pid"
+    await 50 ended "$vinto_pid" || fail "SIGTERM did not end the program"
+    wait "$vinto_pid"
+    status=$?
+    vinto_pid=
+    [ "$status" = 0 ] || fail "${1:-}exit code $status"
+}
 # No visible window that xdotool search finds with these arguments.
 no_window() { ! xdotool search --onlyvisible "$@"; }
 

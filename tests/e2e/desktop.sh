@@ -117,12 +117,7 @@ box_at_new_place() {
 }
 await 20 box_at_new_place || fail "the program did not take the move"
 grep -q 'left=0240' "$settings" && fail "saved before the signal"
-kill -TERM "$vinto_pid"
-await 50 ended "$vinto_pid" || fail "SIGTERM did not end the program"
-wait "$vinto_pid"
-status=$?
-vinto_pid=
-[ "$status" = 0 ] || fail "SIGTERM: exit code $status"
+terminate_vinto "SIGTERM: "
 grep -q 'left=0240| top=0160| right=0700| bottom=0239' "$settings" ||
     fail "SIGTERM did not keep the place: $(sed -n 12p "$settings")"
 [ -s "$work/vinto.log" ] && fail "SIGTERM printed something"

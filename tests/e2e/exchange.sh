@@ -54,11 +54,6 @@ touch "$work/drive/one.txt" "$work/drive/two words.txt"
 dropped() { copied_line && grep -q 'one\.txt' "$work/pasted" && grep -q '"[^"]*two words\.txt"' "$work/pasted"; }
 await 50 dropped || fail "the dropped names are not on the command line: \"$(cat "$work/pasted")\""
 
-kill -TERM "$vinto_pid"
-await 50 eval '! kill -0 "$vinto_pid"' || fail "SIGTERM did not end the program"
-wait "$vinto_pid"
-status=$?
-vinto_pid=
-[ "$status" = 0 ] || fail "exit code $status"
+terminate_vinto
 [ -s "$work/vinto.log" ] && fail "the program printed something"
 echo "e2e: passed"

@@ -95,12 +95,7 @@ await 50 above || fail "Top did not keep the window above: $(xprop -id "$window"
 xdotool mousemove --window "$window" 170 64 click 1
 await 50 eval '! above' || fail "Top off left the window above"
 
-kill -TERM "$vinto_pid"
-await 50 eval '! kill -0 "$vinto_pid"' || fail "SIGTERM did not end the program"
-wait "$vinto_pid"
-status=$?
-vinto_pid=
-[ "$status" = 0 ] || fail "exit code $status"
+terminate_vinto
 [ -s "$work/vinto.log" ] && fail "the program printed something"
 
 # The alarm fires while the window is minimised: its notice comes up, the window stays
@@ -126,10 +121,5 @@ await 50 eval '! xdotool search --onlyvisible --name "^Alarm Notice:$"' || fail 
 xdotool windowactivate --sync "$window" 2>/dev/null
 await 50 eval '! iconic' || fail "the window did not come back"
 await 50 same || { same; fail "the window restored after the alarm differs from the headless picture"; }
-kill -TERM "$vinto_pid"
-await 50 eval '! kill -0 "$vinto_pid"' || fail "SIGTERM did not end the program"
-wait "$vinto_pid"
-status=$?
-vinto_pid=
-[ "$status" = 0 ] || fail "exit code $status after the alarm"
+terminate_vinto "after the alarm: "
 echo "e2e: passed"
