@@ -67,8 +67,19 @@ BOOL CALLBACK FormProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Asks a modal dialog to open a box (wParam 1) or another dialog (0) over itself.
+constexpr UINT OPEN_OVER = WM_USER + 20;
+
 BOOL CALLBACK ModalProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) return TRUE;
+    if (message == OPEN_OVER) {
+        if (wParam) {
+            MessageBox(hDlg, "Sure?", "Box", MB_OKCANCEL);
+        } else {
+            DialogBox(1, "Modal", hDlg, ModalProc);
+        }
+        return TRUE;
+    }
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
         EndDialog(hDlg, static_cast<INT>(wParam));
         return TRUE;
@@ -294,6 +305,112 @@ TEST_F(CoreTest, BoxesFitTheirCaptionAndDialogsAndBoxesStayOnTheScreen) {
     });
     headless::Key(VK_ESCAPE);
     EXPECT_EQ(DialogBox(1, "Modal", form, ModalProc), IDCANCEL);
+}
+
+// A dialog or a box, over the main window or over a dialog: the owner is disabled before
+// the modal window is activated, enabled again before the activation goes back to it, and
+// the modal window is destroyed only after that, so the focus returns where it was.
+TEST_F(CoreTest, ModalWindowsDisableTheirOwnerAndHandTheActivationBackBeforeTheyGo) {
+    struct Case {
+        const char* name;
+        bool box;         // a message box, else a dialog
+        bool overDialog;  // opened by a dialog over the main window, else by the main window
+    };
+    const Case cases[] = {
+        {"dialog over the main window", false, false},
+        {"box over the main window", true, false},
+        {"dialog over a dialog", false, true},
+        {"box over a dialog", true, true},
+    };
+    using harness::MessageRow;
+    for (const Case& c : cases) {
+        headless::ClearLogs();
+        HWND outer = 0;
+        HWND inner = 0;
+        if (c.overDialog) {
+            headless::Then([&] {
+                outer = GetActiveWindow();
+                PostMessage(outer, OPEN_OVER, c.box, 0);
+            });
+        }
+        headless::Then([&] { inner = GetActiveWindow(); });
+        headless::Key(VK_ESCAPE);
+        if (c.overDialog) headless::Key(VK_ESCAPE);
+        if (c.box && !c.overDialog) {
+            EXPECT_EQ(MessageBox(form, "Sure?", "Box", MB_OKCANCEL), IDCANCEL) << c.name;
+        } else {
+            EXPECT_EQ(DialogBox(1, "Modal", form, ModalProc), IDCANCEL) << c.name;
+        }
+        // The dialog has two buttons; the box its text, OK and Cancel.
+        const int innerChildren = c.box ? 3 : 2;
+        // A modal window opening over its owner, which has the activation, and going again.
+        auto add = [](std::vector<MessageRow>* rows, std::vector<MessageRow> more) {
+            rows->insert(rows->end(), more.begin(), more.end());
+        };
+        auto opens = [&add](std::vector<MessageRow>* rows, HWND owner, HWND modal) {
+            add(rows, {{owner, WM_ENABLE, FALSE}, {owner, WM_ACTIVATE, 0, modal}, {modal, WM_ACTIVATE, 1, owner}});
+        };
+        auto goes = [&add](std::vector<MessageRow>* rows, HWND owner, HWND modal, int children) {
+            add(rows, {{owner, WM_ENABLE, TRUE}, {modal, WM_ACTIVATE, 0, owner}, {owner, WM_ACTIVATE, 1, modal},
+                       {modal, WM_DESTROY}});
+            for (int i = 0; i < children; ++i) add(rows, {{0, WM_DESTROY}});  // its controls after it
+        };
+        std::vector<MessageRow> expected;
+        if (c.overDialog) {
+            opens(&expected, form, outer);
+            opens(&expected, outer, inner);
+            goes(&expected, outer, inner, innerChildren);
+            goes(&expected, form, outer, 2);
+        } else {
+            opens(&expected, form, inner);
+            goes(&expected, form, inner, innerChildren);
+        }
+        ExpectMessages(c.name, expected, {WM_ENABLE, WM_ACTIVATE, WM_DESTROY});
+        EXPECT_EQ(GetActiveWindow(), form) << c.name;
+    }
+}
+
+// When a modal window goes, the activation goes back to the window that had it when it
+// opened, if that window can still take it; else to the modal window's owner.
+TEST_F(CoreTest, TheActivationGoesBackToWhereItWasElseToTheOwner) {
+    enum class Meanwhile { NOTHING, DESTROY_OTHER, DISABLE_OTHER };
+    struct Case {
+        const char* name;
+        bool otherActive;  // a second window, not the owner, has the activation when it opens
+        bool ownedByForm;  // else the modal window has no owner
+        Meanwhile meanwhile;  // what happens to the second window while it is up
+        bool box;
+        bool backToOther;  // else back to the form
+    };
+    const Case cases[] = {
+        {"dialog owned by the form, opened from another window", true, true, Meanwhile::NOTHING, false, true},
+        {"box owned by the form, opened from another window", true, true, Meanwhile::NOTHING, true, true},
+        {"that other window destroyed meanwhile", true, true, Meanwhile::DESTROY_OTHER, false, false},
+        {"that other window disabled meanwhile", true, true, Meanwhile::DISABLE_OTHER, true, false},
+        {"box without an owner, opened from the form", false, false, Meanwhile::NOTHING, true, false},
+    };
+    for (const Case& c : cases) {
+        HWND other = 0;
+        if (c.otherActive) {
+            other = CreateDialog(1, "Form", 0, FormProc);
+            ShowWindow(other, SW_SHOWNORMAL);
+            ASSERT_EQ(GetActiveWindow(), other) << c.name;
+        }
+        headless::Then([&] {
+            if (c.meanwhile == Meanwhile::DESTROY_OTHER) DestroyWindow(other);
+            if (c.meanwhile == Meanwhile::DISABLE_OTHER) EnableWindow(other, FALSE);
+        });
+        headless::Key(VK_ESCAPE);
+        const HWND owner = c.ownedByForm ? form : 0;
+        if (c.box) {
+            EXPECT_EQ(MessageBox(owner, "Sure?", "Box", MB_OKCANCEL), IDCANCEL) << c.name;
+        } else {
+            EXPECT_EQ(DialogBox(1, "Modal", owner, ModalProc), IDCANCEL) << c.name;
+        }
+        EXPECT_EQ(GetActiveWindow(), c.backToOther ? other : form) << c.name;
+        if (IsWindow(other)) DestroyWindow(other);
+        platform::Activate(form);
+    }
 }
 
 TEST_F(CoreTest, AStarvedModalLoopFailsInsteadOfHanging) {
