@@ -13,7 +13,6 @@ namespace {
 constexpr int FORMAT_LIMIT = 1024;  // characters wsprintf writes at most, before its NUL
 
 using codepage::LowerAnsi;
-using codepage::UpperAnsi;
 
 // A pointer below 64 KB is no text: as in the 16-bit original, its low byte is one
 // character to convert, handed back the same way.
@@ -142,15 +141,6 @@ LPSTR AnsiLower(LPSTR lpString) {
         return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(LowerAnsi(c)));
     }
     for (LPSTR p = lpString; *p; ++p) *p = static_cast<char>(LowerAnsi(static_cast<unsigned char>(*p)));
-    return lpString;
-}
-
-LPSTR AnsiUpper(LPSTR lpString) {
-    if (IsCharacterArgument(lpString)) {
-        const unsigned char c = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(lpString) & 0xFF);
-        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(UpperAnsi(c)));
-    }
-    for (LPSTR p = lpString; *p; ++p) *p = static_cast<char>(UpperAnsi(static_cast<unsigned char>(*p)));
     return lpString;
 }
 

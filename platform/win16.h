@@ -495,7 +495,6 @@ INT lstrlen(LPCSTR lpString);
 INT lstrcmp(LPCSTR lpString1, LPCSTR lpString2);
 INT lstrcmpi(LPCSTR lpString1, LPCSTR lpString2);
 LPSTR AnsiLower(LPSTR lpString);
-LPSTR AnsiUpper(LPSTR lpString);
 // %d %i %u %x %X %c %s %%, with '-', '0', width, precision, and 'l' for 32-bit numbers.
 // The output is cut at 1024 characters, as the system's own formatter cuts it.
 INT wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...);
@@ -516,9 +515,6 @@ INT DlgDirList(HWND hDlg, LPSTR lpPathSpec, INT nIDListBox, INT nIDStaticPath, U
 BOOL DlgDirSelect(HWND hDlg, LPSTR lpString, INT nIDListBox);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
-LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
-void MapDialogRect(HWND hDlg, RECT* lpRect);
-LONG GetDialogBaseUnits(void);
 
 // Windows
 BOOL IsWindow(HWND hWnd);
@@ -531,7 +527,6 @@ void GetClientRect(HWND hWnd, RECT* lpRect);
 void ClientToScreen(HWND hWnd, POINT* lpPoint);
 void ScreenToClient(HWND hWnd, POINT* lpPoint);
 BOOL IsIconic(HWND hWnd);
-BOOL IsWindowVisible(HWND hWnd);
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 void CloseWindow(HWND hWnd);
@@ -545,10 +540,8 @@ HWND GetActiveWindow(void);
 // The top-level window of that class and caption (either may be null to match any),
 // topmost first; 0 when none.
 HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);
-HWND GetParent(HWND hWnd);
 void InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 INT GetSystemMetrics(INT nIndex);
 
 // Monitors: a handle for each connected one, found by a rectangle on the screen.
@@ -582,8 +575,6 @@ void PostQuitMessage(INT nExitCode);
 // Painting
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
 void EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-HDC GetDC(HWND hWnd);
-INT ReleaseDC(HWND hWnd, HDC hDC);
 BOOL TextOut(HDC hdc, INT x, INT y, LPCSTR lpString, INT nCount);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 BOOL DrawIcon(HDC hdc, INT x, INT y, HICON hIcon);

@@ -458,17 +458,3 @@ UINT IsDlgButtonChecked(HWND hDlg, INT nIDButton) {
 
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }
 void FreeProcInstance(FARPROC) {}
-
-LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    return DefaultDialogProcessing(hDlg, Msg, wParam, lParam);
-}
-
-void MapDialogRect(HWND, RECT* lpRect) {
-    if (!lpRect) return;
-    lpRect->left = static_cast<INT>(lpRect->left * DIALOG_BASE_X / 4);
-    lpRect->right = static_cast<INT>(lpRect->right * DIALOG_BASE_X / 4);
-    lpRect->top = static_cast<INT>(lpRect->top * DIALOG_BASE_Y / 8);
-    lpRect->bottom = static_cast<INT>(lpRect->bottom * DIALOG_BASE_Y / 8);
-}
-
-LONG GetDialogBaseUnits(void) { return MAKELONG(DIALOG_BASE_X, DIALOG_BASE_Y); }

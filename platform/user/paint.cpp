@@ -69,14 +69,6 @@ void EndPaint(HWND hWnd, const PAINTSTRUCT*) {
     if (top) CurrentBackend().Invalidate(top);
 }
 
-HDC GetDC(HWND hWnd) { return Find(hWnd) ? ContextOf(hWnd) : 0; }
-
-INT ReleaseDC(HWND hWnd, HDC) {
-    const HWND top = TopLevelOf(hWnd);
-    if (top) CurrentBackend().Invalidate(top);
-    return 1;
-}
-
 BOOL TextOut(HDC hdc, INT x, INT y, LPCSTR lpString, INT nCount) {
     Window* window = WindowOf(hdc);
     if (!window || !lpString || nCount < 0) return FALSE;

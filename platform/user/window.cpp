@@ -446,7 +446,6 @@ BOOL IsIconic(HWND hWnd) {
     return window && window->iconic;
 }
 
-BOOL IsWindowVisible(HWND hWnd) { return IsReallyVisible(hWnd); }
 BOOL IsWindowEnabled(HWND hWnd) { return IsReallyEnabled(hWnd); }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
@@ -599,12 +598,6 @@ HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName) {
     return 0;
 }
 
-HWND GetParent(HWND hWnd) {
-    Window* window = Find(hWnd);
-    if (!window) return 0;
-    return window->parent ? window->parent : window->owner;
-}
-
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* window = Find(hWnd);
     if (!window) return 0;
@@ -681,10 +674,6 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     default:
         return 0;
     }
-}
-
-LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
 }
 
 INT GetSystemMetrics(INT nIndex) {
