@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_text.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"
 
@@ -134,6 +135,34 @@ TEST_F(DosDrives, NamesResolveOntoHostSpelling) {
     EXPECT_EQ(dos::Resolve("\\").hostPath, root + "/d");
     EXPECT_FALSE(dos::Resolve("z:\\x").ok);
     EXPECT_FALSE(dos::Resolve("1:x").ok);
+}
+
+// A command tail in words, for a host program and for a DOS command, which alone takes "/"
+// as the start of a switch.
+TEST(DosText, ArgumentsSplitAtBlanksAndQuotesAndForDosCommandsAtSwitches) {
+    using dos::Switches;
+    struct Case {
+        const char* tail;
+        Switches switches;
+        std::vector<std::string> words;
+    };
+    static const Case cases[] = {
+        {"  a \tb  ", Switches::IN_WORD, {"a", "b"}},
+        {"\"My Tool\" \"x y\" z\"\"w", Switches::IN_WORD, {"My Tool", "x y", "zw"}},
+        {"\"\" \"unclosed tail", Switches::IN_WORD, {"", "unclosed tail"}},
+        {"a/b /c", Switches::IN_WORD, {"a/b", "/c"}},
+        {"dir/w/P", Switches::SPLIT, {"dir", "/w", "/P"}},
+        {"a /s \"x/y\" //", Switches::SPLIT, {"a", "/s", "x/y", "/", "/"}},
+        {"", Switches::SPLIT, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos::SplitArguments(c.tail, c.switches), c.words) << c.tail;
+}
+
+// A DOS search list in folders: the pieces between ";", blanks trimmed, empty ones gone.
+TEST(DosText, SearchListsSplitIntoFolders) {
+    using Folders = std::vector<std::string>;
+    EXPECT_EQ(dos::DosSearchFolders(" C:\\DOS ;;\t;D:; e:\\x\\"), (Folders{"C:\\DOS", "D:\\", "e:\\x\\"}));
+    EXPECT_EQ(dos::SplitAt("::/bin::/usr/bin:", ":"), (Folders{"/bin", "/usr/bin"}));
 }
 
 // A large folder's names are known by an index, kept on disk for the next start: it tells

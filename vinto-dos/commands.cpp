@@ -51,7 +51,7 @@ bool DriveKnown(Session& session, const std::string& filespec) {
 // at most one filespec. False, after telling the user, on an unknown switch or a second name.
 template <typename TakeSwitch>
 bool SwitchesAndOneName(Session& session, const std::string& args, TakeSwitch takeSwitch, std::string* filespec) {
-    for (const std::string& word : SplitArguments(args)) {
+    for (const std::string& word : dos::SplitArguments(args, dos::Switches::SPLIT)) {
         if (IsSwitch(word)) {
             if (!takeSwitch(word)) {
                 WriteLine(session, "Invalid switch - " + Visible(word));
@@ -730,7 +730,7 @@ void CopyFromConsole(Session& session, const std::string& destination) {
 void CommandCopy(Session& session, const std::string& args) {
     // Names and "+" signs, in order; switches (/a, /b, /v, /y) change nothing here.
     std::vector<std::string> items;
-    for (const std::string& word : SplitArguments(args)) {
+    for (const std::string& word : dos::SplitArguments(args, dos::Switches::SPLIT)) {
         if (IsSwitch(word)) continue;
         size_t start = 0;
         while (start <= word.size()) {
@@ -1013,7 +1013,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 void CommandRen(Session& session, const std::string& args) {
     std::vector<std::string> names;
-    for (const std::string& word : SplitArguments(args)) {
+    for (const std::string& word : dos::SplitArguments(args, dos::Switches::SPLIT)) {
         if (IsSwitch(word)) {
             WriteLine(session, "Invalid switch - " + Visible(word));
             return;
@@ -1073,7 +1073,7 @@ namespace {
 std::string OnePath(const std::string& args) {
     std::string text = Trim(args);
     if (text.find('"') == std::string::npos) return text;
-    std::vector<std::string> words = SplitArguments(text);
+    std::vector<std::string> words = dos::SplitArguments(text, dos::Switches::SPLIT);
     return words.empty() ? "" : words[0];
 }
 
@@ -1164,7 +1164,7 @@ void TypeOneFile(Session& session, const std::string& shownName, const std::stri
 }  // namespace
 
 void CommandType(Session& session, const std::string& args) {
-    std::vector<std::string> words = SplitArguments(args);
+    std::vector<std::string> words = dos::SplitArguments(args, dos::Switches::SPLIT);
     if (words.empty()) {
         WriteLine(session, "Required parameter missing");
         return;

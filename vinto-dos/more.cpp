@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 namespace vdos {
 
@@ -60,7 +61,7 @@ bool ShowPaged(Session& session, const std::string& text, int* shown) {
 
 void CommandMore(Session& session, const std::string& args) {
     std::vector<std::string> names;
-    for (const std::string& word : SplitArguments(args)) {
+    for (const std::string& word : dos::SplitArguments(args, dos::Switches::SPLIT)) {
         if (!word.empty() && word[0] == '/') {
             WriteLine(session, "Invalid switch - " + word);
             return;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 #include "platform/kernel/pif.h"
 #include "platform/kernel/spawn.h"
 
@@ -48,18 +49,8 @@ std::string Extension(const std::string& name) {
 bool HasDirectory(const std::string& name) { return name.find_first_of("\\:") != std::string::npos; }
 
 std::vector<std::string> HostPathDirectories() {
-    std::vector<std::string> out;
     const char* path = getenv("PATH");
-    if (!path) return out;
-    std::string value = path;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t end = value.find(':', start);
-        if (end == std::string::npos) end = value.size();
-        if (end > start) out.push_back(value.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
+    return path ? dos::SplitAt(path, ":") : std::vector<std::string>();
 }
 
 bool FindCandidate(const std::string& candidate, bool exeAlias, dos::Resolved* found) {

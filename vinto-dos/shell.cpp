@@ -520,34 +520,6 @@ std::string GroupDigits(long long value) {
     return negative ? "-" + out : out;
 }
 
-std::vector<std::string> SplitArguments(const std::string& text) {
-    std::vector<std::string> out;
-    std::string current;
-    bool inQuotes = false;
-    bool have = false;
-    for (char c : text) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            have = true;
-            continue;
-        }
-        if (!inQuotes && (c == ' ' || c == '\t' || c == '/')) {
-            if (have) out.push_back(current);
-            current.clear();
-            have = false;
-            if (c == '/') {
-                current = "/";
-                have = true;
-            }
-            continue;
-        }
-        current.push_back(c);
-        have = true;
-    }
-    if (have) out.push_back(current);
-    return out;
-}
-
 std::string PromptText(const Session* session) {
     bool found = false;
     std::string text = GetVariable("PROMPT", &found);
@@ -562,38 +534,26 @@ bool IsPathName(const std::string& name) { return EqualNoCase(name, "PATH"); }
 
 std::string PathToDos(const std::string& hostValue) {
     std::string out;
-    size_t start = 0;
-    while (start <= hostValue.size()) {
-        size_t end = hostValue.find(':', start);
-        if (end == std::string::npos) end = hostValue.size();
-        std::string element = hostValue.substr(start, end - start);
-        if (!element.empty()) {
-            std::string dosForm = dos::HostToDos(element);
-            if (!out.empty()) out += ";";
-            out += dosForm.empty() ? element : dosForm;
-        }
-        start = end + 1;
+    for (const std::string& element : dos::SplitAt(hostValue, ":")) {
+        std::string dosForm = dos::HostToDos(element);
+        if (!out.empty()) out += ";";
+        out += dosForm.empty() ? element : dosForm;
     }
     return out;
 }
 
 std::string PathToHost(const std::string& dosValue) {
     std::string out;
-    size_t start = 0;
-    while (start <= dosValue.size()) {
-        size_t end = dosValue.find(';', start);
-        if (end == std::string::npos) end = dosValue.size();
-        std::string element = Trim(dosValue.substr(start, end - start));
-        if (!element.empty()) {
-            std::string host = element;
-            if (element[0] != '/') {
-                dos::Resolved resolved = dos::Resolve(element);
-                if (resolved.ok) host = resolved.hostPath;
-            }
-            if (!out.empty()) out += ":";
-            out += host;
+    for (const std::string& item : dos::SplitAt(dosValue, ";")) {
+        std::string element = Trim(item);
+        if (element.empty()) continue;
+        std::string host = element;
+        if (element[0] != '/') {
+            dos::Resolved resolved = dos::Resolve(element);
+            if (resolved.ok) host = resolved.hostPath;
         }
-        start = end + 1;
+        if (!out.empty()) out += ":";
+        out += host;
     }
     return out;
 }

@@ -145,10 +145,6 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 // 1234567 -> "1,234,567"
 std::string GroupDigits(long long value);
 
-// Splits arguments at blanks; double quotes keep blanks inside one argument and are
-// removed; a "/" outside quotes starts a new argument, so "dir/w/p" gives "/w" "/p".
-std::vector<std::string> SplitArguments(const std::string& text);
-
 // Built-in commands: the argument text after the command's name, as typed.
 void CommandDir(Session& session, const std::string& args);
 void CommandCopy(Session& session, const std::string& args);

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 namespace vdos {
 
@@ -87,7 +88,7 @@ void CommandTime(Session& session, const std::string& args) {
 }
 
 void CommandVol(Session& session, const std::string& args) {
-    std::vector<std::string> words = SplitArguments(args);
+    std::vector<std::string> words = dos::SplitArguments(args, dos::Switches::SPLIT);
     for (const std::string& word : words) {
         if (!word.empty() && word[0] == '/') {
             WriteLine(session, "Invalid switch - " + word);

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/codepage.h"
+#include "platform/kernel/dos_text.h"
 #include "platform/win16.h"
 
 namespace dos {
@@ -45,20 +46,7 @@ char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 
 bool ValidDrive(int drive) { return drive >= 0 && drive < DRIVE_COUNT; }
 
-std::vector<std::string> SplitNames(const std::string& path) {
-    std::vector<std::string> names;
-    std::string name;
-    for (char c : path) {
-        if (IsSeparator(c)) {
-            if (!name.empty()) names.push_back(name);
-            name.clear();
-        } else {
-            name += c;
-        }
-    }
-    if (!name.empty()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> SplitNames(const std::string& path) { return SplitAt(path, "\\/"); }
 
 std::string JoinHost(const std::string& root, const std::vector<std::string>& names) {
     std::string path = root;
@@ -504,18 +492,10 @@ void ResetDrives() {
     bool anyMapped = false;
     const char* map = std::getenv("VINTO_DRIVES");
     if (map) {
-        std::string item;
-        const std::string text = std::string(map) + ";";
-        for (char c : text) {
-            if (c != ';') {
-                item += c;
-                continue;
-            }
-            if (item.size() >= 3 && item[1] == '=') {
-                const int drive = FoldAscii(item[0]) - 'a';
-                if (ValidDrive(drive) && MapDrive(drive, item.substr(2))) anyMapped = anyMapped || IsDriveMapped(drive);
-            }
-            item.clear();
+        for (const std::string& item : SplitAt(map, ";")) {
+            if (item.size() < 3 || item[1] != '=') continue;
+            const int drive = FoldAscii(item[0]) - 'a';
+            if (ValidDrive(drive) && MapDrive(drive, item.substr(2))) anyMapped = anyMapped || IsDriveMapped(drive);
         }
     }
     if (!anyMapped) MapDrive(2, "/");

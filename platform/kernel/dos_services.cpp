@@ -48,7 +48,6 @@ std::string Host(LPCSTR text) { return codepage::HostText(Text(text)); }
 
 using dos::FilePart;
 using dos::RenameNoReplace;
-using dos::Trim;
 
 // The PATH entry of the DOS environment, or empty.
 std::string DosPathVariable() {
@@ -149,18 +148,7 @@ INT SearchFile(LPCSTR name, LPSTR result, INT size) {
     const std::string file = FilePart(text);
     const std::string path = DosPathVariable();
     if (!any && !file.empty()) {
-        std::string list = path + ";";
-        std::string element;
-        for (char c : list) {
-            if (c != ';') {
-                element += c;
-                continue;
-            }
-            std::string directory = Trim(element);
-            element.clear();
-            if (directory.empty()) continue;
-            // "D:" alone stands for D:'s root, not for its current directory.
-            if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+        for (std::string directory : dos::DosSearchFolders(path)) {
             if (!dos::IsSeparator(directory.back())) directory += '\\';
             if (dos::FindExisting(directory + file, exeAlias, &found)) {
                 any = true;

@@ -30,6 +30,54 @@ std::string JoinDos(const std::string& directory, const std::string& name) {
     return directory + "\\" + name;
 }
 
+std::vector<std::string> SplitAt(const std::string& text, const char* separators) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(separators, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::vector<std::string> DosSearchFolders(const std::string& list) {
+    std::vector<std::string> folders;
+    for (const std::string& item : SplitAt(list, ";")) {
+        std::string folder = Trim(item);
+        if (folder.empty()) continue;
+        if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::vector<std::string> SplitArguments(const std::string& tail, Switches switches) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool inWord = false;
+    for (char c : tail) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+            continue;
+        }
+        const bool isSwitch = c == '/' && switches == Switches::SPLIT;
+        if (!quoted && (c == ' ' || c == '\t' || isSwitch)) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            if (!isSwitch) continue;
+        }
+        word += c;
+        inWord = true;
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
 bool SameHostFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;

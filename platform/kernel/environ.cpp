@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 extern char** environ;
 
@@ -20,17 +21,11 @@ std::vector<char> environmentBlock;
 // directories no drive holds, and relative ones, cannot be reached from DOS and go.
 std::string DosSearchList(const std::string& hostList) {
     std::string list;
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = hostList.find(':', start);
-        const std::string directory = hostList.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    for (const std::string& directory : dos::SplitAt(hostList, ":")) {
         const std::string dosDirectory = codepage::AnsiPath(dos::HostToDos(directory));
-        if (!dosDirectory.empty()) {
-            if (!list.empty()) list += ';';
-            list += dosDirectory;
-        }
-        if (colon == std::string::npos) break;
-        start = colon + 1;
+        if (dosDirectory.empty()) continue;
+        if (!list.empty()) list += ';';
+        list += dosDirectory;
     }
     return list;
 }

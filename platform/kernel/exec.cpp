@@ -95,28 +95,6 @@ CommandParts SplitCommandLine(const std::string& line) {
     return parts;
 }
 
-// Arguments for a host program: split at blanks, a double-quoted stretch kept whole with
-// its quotes removed. Nothing else is interpreted; no shell ever sees the text.
-std::vector<std::string> SplitArguments(const std::string& tail) {
-    std::vector<std::string> arguments;
-    size_t i = 0;
-    while (i < tail.size()) {
-        while (i < tail.size() && IsBlank(tail[i])) i++;
-        if (i >= tail.size()) break;
-        std::string argument;
-        bool quoted = false;
-        for (; i < tail.size() && (quoted || !IsBlank(tail[i])); i++) {
-            if (tail[i] == '"') {
-                quoted = !quoted;
-            } else {
-                argument += tail[i];
-            }
-        }
-        arguments.push_back(argument);
-    }
-    return arguments;
-}
-
 using dos::FilePart;
 
 // The extension in lower case with its dot, or empty.
@@ -162,21 +140,9 @@ bool DosVariable(const char* name, std::string* value) {
 
 // The directories of PATH in order: ";"-separated, "D:" alone standing for D:'s root.
 std::vector<std::string> PathDirectories() {
-    std::vector<std::string> directories;
     std::string path;
-    if (!DosVariable("PATH", &path)) return directories;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(';', start);
-        if (end == std::string::npos) end = path.size();
-        std::string element = path.substr(start, end - start);
-        while (!element.empty() && IsBlank(element.back())) element.pop_back();
-        element = SkipBlanks(element, 0);
-        if (element.size() == 2 && element[1] == ':') element += '\\';
-        if (!element.empty()) directories.push_back(element);
-        start = end + 1;
-    }
-    return directories;
+    if (!DosVariable("PATH", &path)) return {};
+    return dos::DosSearchFolders(path);
 }
 
 // Finds a program file as the loader does: a name with a path only there; a bare name in
@@ -278,7 +244,9 @@ UINT StartHostProgram(const std::string& commandLine, const dos::Resolved& file,
     request.hostPath = file.hostPath;
     request.argv.push_back(BaseName(file.hostPath));
     // A host program knows no aliases: a name typed by its alias reaches it as the host name.
-    for (const std::string& argument : SplitArguments(tail)) request.argv.push_back(dos::ExpandAliases(argument));
+    for (const std::string& argument : dos::SplitArguments(tail, dos::Switches::IN_WORD)) {
+        request.argv.push_back(dos::ExpandAliases(argument));
+    }
     request.hostDirectory = dos::CurrentHostDir();
     return platform::CurrentBackend().StartProgram(request);
 }

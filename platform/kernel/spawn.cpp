@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/dos_text.h"
+
 extern char** environ;
 
 namespace platform {
@@ -198,16 +200,9 @@ std::string FindHostExecutable(const std::string& name) {
     if (name.find('/') != std::string::npos) return IsHostExecutableFile(name) ? name : "";
     const char* path = getenv("PATH");
     if (!path) return "";
-    std::string value = path;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t end = value.find(':', start);
-        if (end == std::string::npos) end = value.size();
-        if (end > start) {
-            std::string candidate = value.substr(start, end - start) + "/" + name;
-            if (IsHostExecutableFile(candidate)) return candidate;
-        }
-        start = end + 1;
+    for (const std::string& directory : dos::SplitAt(path, ":")) {
+        std::string candidate = directory + "/" + name;
+        if (IsHostExecutableFile(candidate)) return candidate;
     }
     return "";
 }
