@@ -173,8 +173,9 @@ HWND WindowAt(POINT screen);              // top-level window under the point
 // ---- Messages (queue.cpp) -------------------------------------------------------------
 // Calls the window's procedure and records the delivery.
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how);
-// How deeply modal loops (dialogs, message boxes) are nested; the main loop is 0.
-int& ModalDepth();
+// How deeply modal loops (dialogs, message boxes, menus, keyboard moves) are nested; the
+// main loop is 0.
+int ModalDepth();
 bool Aborting();  // a modal loop was starved: every loop is ending
 // The session ends: every top-level window hears WM_ENDSESSION, no box asks anything
 // meanwhile, and the program exits with code 0.
@@ -188,8 +189,11 @@ void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // points in that window's client coordinates), past the keyboard hook; 0 ends that.
 void SetInputOwner(HWND window);
 HWND InputOwner();
-// Runs messages until `done` says so, with input going to `owner`; a quit message ends it
-// too and goes on to the loops outside.
+// A modal loop: runs messages, each handed to `dispatch`, until `done` says so or `window`
+// is gone; a quit message ends it too and goes on to the loops outside. True when `done`
+// ended it.
+bool RunNestedLoop(HWND window, bool (*done)(HWND window), void (*dispatch)(HWND window, MSG* msg));
+// Runs messages until `done` says so, with input going to `owner`.
 void RunInputLoop(HWND owner, bool (*done)(HWND owner));
 
 // ---- Timers (timers.cpp) -------------------------------------------------------------
@@ -209,8 +213,10 @@ void ResetHooks();
 
 // ---- Dialogs (dialog.cpp) --------------------------------------------------------------
 LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-// Runs a modal loop until the dialog ends; returns its result.
-INT RunModalLoop(HWND dialog);
+// Runs a modal dialog or box over `owner` until it ends, and returns its result: the owner
+// is disabled meanwhile and enabled again, the activation goes back to `previousActive`
+// (else to the owner) before the window is destroyed.
+int RunModal(HWND modal, HWND owner, HWND previousActive);
 // Registers the program's resources (dialog templates and icons).
 struct ResourceTable;
 struct IconResource;

@@ -256,6 +256,21 @@ HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     return hDlg;
 }
 
+bool DialogEnded(HWND dialog) { return Find(dialog)->ended; }
+
+void DispatchToDialog(HWND dialog, MSG* msg) {
+    if (!IsDialogMessage(dialog, msg)) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    }
+}
+
+// Runs messages, the dialog's keyboard interface first, until the dialog ends; its result, or
+// 0 when it went otherwise.
+int RunModalLoop(HWND dialog) {
+    return RunNestedLoop(dialog, DialogEnded, DispatchToDialog) ? Find(dialog)->endResult : 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -268,28 +283,17 @@ LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM
     return DefaultDialogProcessing(hDlg, message, wParam, lParam);
 }
 
-INT RunModalLoop(HWND dialog) {
-    ++ModalDepth();
-    MSG msg;
-    INT result = 0;
-    for (;;) {
-        Window* window = Find(dialog);
-        if (!window) break;
-        if (window->ended) {
-            result = window->endResult;
-            break;
-        }
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            // The quit message ends this loop and goes on to the loops outside it.
-            if (!Aborting()) PostQuitMessage(static_cast<INT>(msg.wParam));
-            break;
-        }
-        if (!IsDialogMessage(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-    --ModalDepth();
+int RunModal(HWND modal, HWND owner, HWND previousActive) {
+    Find(modal)->modal = true;
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    // A dialog may end already while it starts: it goes without being shown.
+    if (Window* window = Find(modal); window && !window->ended) ShowWindow(modal, SW_SHOWNORMAL);
+    const int result = RunModalLoop(modal);
+    if (ownerWasEnabled && Find(owner)) EnableWindow(owner, TRUE);
+    // Hand the activation back before the window goes, so the focus returns where it was.
+    ActivateAfterModal(modal, previousActive, owner);
+    DestroyWindow(modal);
     return result;
 }
 
@@ -325,17 +329,7 @@ INT DialogBox(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialo
     const HWND previousActive = ActiveWindow();
     const HWND hDlg = BuildDialog(lpTemplateName, hWndParent, lpDialogFunc);
     if (!hDlg) return -1;
-    Window* window = Find(hDlg);
-    window->modal = true;
-    const bool ownerWasEnabled = hWndParent && IsWindowEnabled(hWndParent);
-    if (ownerWasEnabled) EnableWindow(hWndParent, FALSE);
-    if (!window->ended) ShowWindow(hDlg, SW_SHOWNORMAL);
-    const INT result = RunModalLoop(hDlg);
-    if (ownerWasEnabled && Find(hWndParent)) EnableWindow(hWndParent, TRUE);
-    // Hand the activation back before the dialog goes, so the focus returns where it was.
-    ActivateAfterModal(hDlg, previousActive, hWndParent);
-    DestroyWindow(hDlg);
-    return result;
+    return static_cast<INT>(RunModal(hDlg, hWndParent, previousActive));
 }
 
 void EndDialog(HWND hDlg, INT nResult) {

@@ -198,18 +198,8 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         if (isDefault) defaultButton = button;
         x = static_cast<INT>(x + BUTTON_WIDTH + BUTTON_GAP);
     }
-    window = Find(box);
-    window->lastFocus = defaultButton;
-    window->modal = true;
-
-    const HWND previousActive = ActiveWindow();
-    const bool ownerWasEnabled = hWnd && IsWindowEnabled(hWnd);
-    if (ownerWasEnabled) EnableWindow(hWnd, FALSE);
-    ShowWindow(box, SW_SHOWNORMAL);
-    const INT answer = RunModalLoop(box);
-    if (ownerWasEnabled && Find(hWnd)) EnableWindow(hWnd, TRUE);
-    ActivateAfterModal(box, previousActive, hWnd);
-    DestroyWindow(box);
+    Find(box)->lastFocus = defaultButton;
+    const INT answer = static_cast<INT>(RunModal(box, hWnd, ActiveWindow()));
     RecordBox(hWnd, detail, answer);
     return answer;
 }

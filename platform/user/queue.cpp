@@ -362,24 +362,37 @@ int Retrieve(MSG* msg, bool wait, bool remove) {
 void SetInputOwner(HWND window) { inputOwner = window; }
 HWND InputOwner() { return Find(inputOwner) ? inputOwner : 0; }
 
-void RunInputLoop(HWND owner, bool (*done)(HWND owner)) {
-    const HWND previous = inputOwner;
-    inputOwner = owner;
+bool RunNestedLoop(HWND window, bool (*done)(HWND window), void (*dispatch)(HWND window, MSG* msg)) {
     ++modalDepth;
     MSG msg;
-    while (Find(owner) && !done(owner)) {
+    bool ended = false;
+    while (Find(window)) {
+        if (done(window)) {
+            ended = true;
+            break;
+        }
         if (!GetMessage(&msg, 0, 0, 0)) {
+            // The quit message ends this loop and goes on to the loops outside it.
             if (!aborting) PostQuitMessage(static_cast<INT>(msg.wParam));
             break;
         }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        dispatch(window, &msg);
     }
     --modalDepth;
+    return ended;
+}
+
+void RunInputLoop(HWND owner, bool (*done)(HWND owner)) {
+    const HWND previous = inputOwner;
+    inputOwner = owner;
+    RunNestedLoop(owner, done, [](HWND, MSG* msg) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    });
     inputOwner = previous;
 }
 
-int& ModalDepth() { return modalDepth; }
+int ModalDepth() { return modalDepth; }
 bool Aborting() { return aborting; }
 
 namespace {
