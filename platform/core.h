@@ -223,7 +223,7 @@ struct IconResource;
 void RegisterResources(const ResourceTable* table);
 const ResourceTable* Resources();
 
-// ---- Controls (controls.cpp) -----------------------------------------------------------
+// ---- Controls (controls/) ---------------------------------------------------------------
 WNDPROC ControlProc(const std::string& className);
 // The mnemonic character of a text ("&Alarm" -> 'a'), or 0.
 char Mnemonic(const std::string& text);
