@@ -3,7 +3,6 @@
 // blur its hard edges), clear where the background shows through.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/headless/headless.h"
 #include "platform/render/canvas.h"
@@ -32,8 +31,5 @@ int main(int argc, char** argv) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) large.Pixel(x, y, icon.At(x * ICON_SIZE / size, y * ICON_SIZE / size));
     }
-    const std::vector<uint8_t> data = render::EncodePng(large, &BACKGROUND);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return out ? 0 : 1;
+    return render::WritePng(argv[2], large, &BACKGROUND) ? 0 : 1;
 }

@@ -1,46 +1,17 @@
-// PNG files and the deflate inside them: what we write reads back the same, what other
-// compressors write (stored and dynamic-code blocks) reads too, and damage is refused.
+// PNG files: what we write reads back pixel for pixel, the icon's background is clear, and a
+// kept picture that is missing, damaged or no PNG at all is refused with a reason, not a crash.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/png.h"
+#include "tests/support/harness.h"
 
 namespace {
-
-// 1393 bytes of command words, compressed by another program with dynamic codes.
-const uint8_t DYNAMIC_STREAM[] = {
-    0x78, 0xDA, 0x85, 0x54, 0x5B, 0x6E, 0xC3, 0x30, 0x0C, 0xBB, 0x8A, 0x4E, 0xB0, 0x03, 0x4C, 0x57,
-    0xF1, 0x4F, 0x11, 0xE7, 0x63, 0xD8, 0x9C, 0x14, 0x5D, 0x80, 0xEC, 0xF8, 0xB3, 0xF5, 0x70, 0x68,
-    0xC5, 0xC3, 0x8A, 0x22, 0x75, 0x2C, 0x5A, 0x12, 0x29, 0xBA, 0xDB, 0x7E, 0xAC, 0xCF, 0x47, 0xA6,
-    0x73, 0x7F, 0x7D, 0xD2, 0x6B, 0x7D, 0xE4, 0xB2, 0xBE, 0x1D, 0x3F, 0x07, 0x11, 0x2D, 0x99, 0x4A,
-    0xA6, 0xD4, 0x1E, 0x9B, 0x81, 0xB8, 0x6D, 0x26, 0x3A, 0x3F, 0xB6, 0xBC, 0x9F, 0xDF, 0x86, 0x80,
-    0x43, 0xB0, 0xAC, 0x01, 0x87, 0x49, 0x16, 0x08, 0x2D, 0x2D, 0x11, 0xC4, 0xDB, 0x87, 0x75, 0x97,
-    0x03, 0x0E, 0x2A, 0x25, 0x6D, 0x31, 0xAF, 0x5F, 0x88, 0x91, 0x3D, 0xE9, 0x91, 0x25, 0x94, 0x6A,
-    0x2E, 0xD9, 0x2B, 0x9A, 0x8E, 0x7A, 0x0A, 0xE7, 0xE0, 0x9C, 0xAC, 0x62, 0xAF, 0xF0, 0x5E, 0xB1,
-    0x43, 0x9B, 0x7E, 0xA0, 0x46, 0xB8, 0x3D, 0xFC, 0xBD, 0x95, 0xF1, 0x53, 0x52, 0x0A, 0x78, 0x7A,
-    0x13, 0x00, 0xAF, 0xCB, 0xB6, 0x27, 0x8C, 0xA3, 0x12, 0x72, 0x7C, 0xC3, 0x09, 0x54, 0xF4, 0xA8,
-    0x00, 0xE9, 0x21, 0xEE, 0xB0, 0xF8, 0xCB, 0xBD, 0x41, 0x2D, 0xD0, 0x8A, 0x09, 0x99, 0xBA, 0x5E,
-    0xF4, 0x95, 0x44, 0x08, 0x6B, 0x64, 0x98, 0x71, 0x6F, 0x32, 0x63, 0xCB, 0xD2, 0x89, 0x34, 0x5C,
-    0x37, 0x61, 0x0A, 0xC2, 0x1C, 0x19, 0xCF, 0x47, 0xAF, 0xAD, 0x4C, 0xE8, 0xA4, 0x2B, 0xC3, 0x6D,
-    0x77, 0x22, 0x3C, 0x0D, 0x52, 0xA1, 0xE2, 0x9E, 0x7E, 0x68, 0x86, 0xD0, 0x2D, 0xA2, 0x49, 0x37,
-    0x8C, 0x68, 0x92, 0x27, 0x95, 0x2F, 0x11, 0x79, 0x64, 0x9F, 0x44, 0x32, 0xB2, 0x54, 0xC1, 0x19,
-    0xFF, 0x2E, 0x8B, 0x9D, 0x9A, 0x9B, 0x19, 0xAC, 0x5F, 0x51, 0x4E, 0x68, 0xB8, 0x63, 0x3A, 0x3B,
-    0x06, 0x7B, 0xC7, 0xB0, 0x67, 0xE0, 0x9B, 0x9F, 0x48, 0xE8, 0x5E, 0x78, 0x30, 0xA2, 0x3A, 0xA4,
-    0x0D, 0xD5, 0xBF, 0x0D, 0xEA, 0x6A, 0x42, 0x15, 0x33, 0x91, 0x95, 0x87, 0xDE, 0x53, 0x94, 0x49,
-    0x6E, 0xA6, 0x9A, 0xCC, 0xCC, 0x17, 0x20, 0xFD, 0xA5, 0x67, 0x48, 0x00, 0x21, 0x20, 0xD2, 0x47,
-    0x7C, 0x77, 0x57, 0x0C, 0x8D, 0x37, 0xAC, 0x1B, 0xDD, 0x08, 0x5D, 0x29, 0x81, 0x7B, 0xBC, 0x37,
-    0xE5, 0xCF, 0x81, 0x84, 0x3F, 0x0C, 0x08, 0xB1, 0xCA, 0x2F, 0xB3, 0xBD, 0x18, 0x14, 0x7B, 0x4C,
-    0xFA, 0x75, 0x0D, 0x21, 0xF4, 0x0B, 0x87, 0xD8, 0xD6, 0xBB,
-};
-constexpr size_t DYNAMIC_LENGTH = 1393;
-constexpr uint32_t DYNAMIC_CRC = 2845081348u;
-
-// "stored block" in a zlib stream of one stored block.
-const uint8_t STORED_STREAM[] = {0x78, 0x01, 0x01, 0x0C, 0x00, 0xF3, 0xFF, 0x73, 0x74, 0x6F, 0x72,
-                                 0x65, 0x64, 0x20, 0x62, 0x6C, 0x6F, 0x63, 0x6B, 0x1F, 0x80, 0x04, 0xBD};
 
 render::Canvas Picture(int width, int height) {
     render::Canvas canvas;
@@ -49,7 +20,7 @@ render::Canvas Picture(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
-            // Flat areas and lines, as windows have, with some noise for the other filters.
+            // Flat areas and lines, as windows have, with some noise in every channel.
             render::Color color = (x / 7 + y / 5) % 3 == 0 ? 0xC0C0C0 : 0x000080;
             if ((seed >> 16) % 17 == 0) color = seed & 0xFFFFFF;
             canvas.Pixel(x, y, color);
@@ -58,67 +29,76 @@ render::Canvas Picture(int width, int height) {
     return canvas;
 }
 
-TEST(PngTest, CrcOfTheCheckString) {
-    const std::string check = "123456789";
-    EXPECT_EQ(render::Crc32(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCBF43926u);
-}
-
-TEST(PngTest, DeflateReadsBackForEveryKindOfData) {
-    const std::vector<std::vector<uint8_t>> inputs = {
-        {},
-        {42},
-        std::vector<uint8_t>(70000, 7),  // longer than the window: matches reach back 32 KB at most
-        [] {
-            std::vector<uint8_t> bytes;
-            for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<uint8_t>((i * 7919) >> 3));
-            return bytes;
-        }(),
-    };
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        const std::vector<uint8_t> packed = render::Deflate(inputs[i]);
-        std::vector<uint8_t> unpacked;
-        ASSERT_TRUE(render::Inflate(packed.data(), packed.size(), &unpacked)) << "input " << i;
-        EXPECT_EQ(unpacked, inputs[i]) << "input " << i;
-    }
-    EXPECT_LT(render::Deflate(inputs[2]).size(), 1000u) << "repeats are packed";
-}
-
-TEST(PngTest, InflateReadsStoredAndDynamicBlocks) {
-    std::vector<uint8_t> out;
-    ASSERT_TRUE(render::Inflate(DYNAMIC_STREAM + 2, sizeof DYNAMIC_STREAM - 6, &out));
-    EXPECT_EQ(out.size(), DYNAMIC_LENGTH);
-    EXPECT_EQ(render::Crc32(out.data(), out.size()), DYNAMIC_CRC);
-    out.clear();
-    ASSERT_TRUE(render::Inflate(STORED_STREAM + 2, sizeof STORED_STREAM - 6, &out));
-    EXPECT_EQ(std::string(out.begin(), out.end()), "stored block");
-    out.clear();
-    EXPECT_FALSE(render::Inflate(DYNAMIC_STREAM + 2, 40, &out)) << "a cut stream";
+// The alpha of each pixel as libpng reads it, one byte a pixel.
+std::vector<uint8_t> AlphaOf(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    std::vector<uint8_t> alpha;
+    for (size_t i = 3; i < bytes.size(); i += 4) alpha.push_back(bytes[i]);
+    return alpha;
 }
 
 TEST(PngTest, PicturesReadBackPixelForPixel) {
     // With and without an alpha channel: the icon for the desktop's menus has one.
+    const harness::TempDir dir;
+    const std::string path = dir.path() + "/picture.png";
     const render::Color clear = 0x010203;
     for (const render::Color* transparent : {static_cast<const render::Color*>(nullptr), &clear}) {
-        for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {460, 79}, {33, 200}}) {
-            const render::Canvas picture = Picture(size.first, size.second);
+        for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {460, 79}, {33, 200}}) {
+            const std::string label = std::to_string(width) + "x" + std::to_string(height) + (transparent ? " clear" : "");
+            render::Canvas picture = Picture(width, height);
+            picture.Pixel(0, 0, clear);
+            ASSERT_TRUE(render::WritePng(path, picture, transparent)) << label;
             render::Canvas back;
-            ASSERT_TRUE(render::DecodePng(render::EncodePng(picture, transparent), &back))
-                << size.first << "x" << size.second;
-            EXPECT_EQ(back.Width(), picture.Width());
-            EXPECT_EQ(back.Height(), picture.Height());
-            EXPECT_EQ(back.Pixels(), picture.Pixels()) << size.first << "x" << size.second;
+            ASSERT_TRUE(render::ReadPng(path, &back)) << label;
+            EXPECT_EQ(back.Width(), width) << label;
+            EXPECT_EQ(back.Height(), height) << label;
+            EXPECT_EQ(back.Pixels(), picture.Pixels()) << label;
+            std::vector<uint8_t> expectedAlpha;
+            for (const render::Color pixel : picture.Pixels()) {
+                expectedAlpha.push_back(transparent && pixel == clear ? 0 : 255);
+            }
+            EXPECT_EQ(AlphaOf(path), expectedAlpha) << label;
         }
     }
 }
 
-TEST(PngTest, DamagedFilesAreRefused) {
-    const std::vector<uint8_t> good = render::EncodePng(Picture(20, 10));
-    render::Canvas back;
-    std::vector<uint8_t> flipped = good;
-    flipped[40] ^= 0x10;  // inside the first chunk after the header: its CRC no longer matches
-    EXPECT_FALSE(render::DecodePng(flipped, &back));
-    EXPECT_FALSE(render::DecodePng(std::vector<uint8_t>(good.begin(), good.begin() + 8), &back));
-    EXPECT_FALSE(render::DecodePng({'n', 'o', 't', ' ', 'p', 'n', 'g', '!'}, &back));
+TEST(PngTest, UnreadableFilesAreRefusedWithAReason) {
+    const harness::TempDir dir;
+    const std::string good = dir.path() + "/good.png";
+    ASSERT_TRUE(render::WritePng(good, Picture(20, 10)));
+    const std::string bytes = dir.Read("good.png");
+    std::string damaged = bytes;
+    damaged[damaged.find("IDAT") + 6] ^= 0x10;  // the compressed pixels no longer match their CRC
+    render::Canvas wide;
+    wide.Resize(16385, 1, 0);
+    ASSERT_TRUE(render::WritePng(dir.path() + "/wide.png", wide));
+
+    const struct {
+        const char* label;
+        const char* name;
+        std::string content;  // written unless the row is about a missing file
+    } rows[] = {
+        {"missing", "missing.png", ""},
+        {"not a PNG", "text.png", "not a png, only words"},
+        {"signature only", "signature.png", bytes.substr(0, 8)},
+        {"cut in half", "half.png", bytes.substr(0, bytes.size() / 2)},
+        {"damaged pixels", "damaged.png", damaged},
+        {"wider than any screen", "wide.png", ""},
+    };
+    for (const auto& row : rows) {
+        if (!row.content.empty()) dir.Write(row.name, row.content);
+        render::Canvas canvas;
+        canvas.Resize(2, 2, 0x123456);
+        std::string why;
+        EXPECT_FALSE(render::ReadPng(dir.path() + "/" + row.name, &canvas, &why)) << row.label;
+        EXPECT_FALSE(why.empty()) << row.label;
+        EXPECT_EQ(canvas.Pixels(), std::vector<render::Color>(4, 0x123456)) << row.label << ": canvas changed";
+    }
 }
 
 }  // namespace

@@ -1,30 +1,23 @@
-// Pictures to and from PNG files, with our own small deflate: screenshots of windows for
-// the golden-image tests and for whoever asks the headless backend for one.
+// Pictures to and from PNG files through libpng: the kept pictures the tests compare windows
+// with, the end-to-end tests' screenshots, and the icon for the desktop's menus. The program
+// itself reads and writes none.
 #ifndef VINTO_PLATFORM_RENDER_PNG_H
 #define VINTO_PLATFORM_RENDER_PNG_H
 
 #include <string>
-#include <vector>
 
 #include "platform/render/canvas.h"
 
 namespace render {
 
-// The PNG form of a picture: 8-bit RGB, each row filtered, compressed with fixed-code deflate.
-std::vector<uint8_t> EncodePng(const Canvas& canvas);
-// The same with an alpha channel: pixels of the transparent colour become fully clear.
-std::vector<uint8_t> EncodePng(const Canvas& canvas, const Color* transparent);
-// Reads 8-bit RGB or RGBA PNG data (any filter, any deflate); alpha is dropped. False for
-// anything else or damaged data.
-bool DecodePng(const std::vector<uint8_t>& data, Canvas* canvas);
+// Writes the picture as 8-bit RGB or, given `transparent`, as RGBA in which pixels of that
+// colour are fully clear. False when the file cannot be written or the picture is empty.
+bool WritePng(const std::string& path, const Canvas& canvas, const Color* transparent = nullptr);
 
-bool WritePng(const std::string& path, const Canvas& canvas);
-bool ReadPng(const std::string& path, Canvas* canvas);
-
-// Pieces of the format, exposed for their tests.
-uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc = 0);
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data);
-bool Inflate(const uint8_t* data, size_t length, std::vector<uint8_t>* out);
+// Reads a PNG file of any kind into `canvas` as RGB; an alpha channel is dropped and the
+// colours kept as stored. False for a missing, damaged or non-PNG file, or one larger than any
+// screen; `canvas` is then unchanged and `error`, when given, says why.
+bool ReadPng(const std::string& path, Canvas* canvas, std::string* error = nullptr);
 
 }  // namespace render
 

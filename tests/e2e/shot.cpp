@@ -46,8 +46,9 @@ int Render(const char* out, const char* off) {
 int Compare(const char* keptPath, const char* madePath, const char* diffPath) {
     render::Canvas kept;
     render::Canvas made;
-    if (!render::ReadPng(keptPath, &kept) || !render::ReadPng(madePath, &made)) {
-        std::fprintf(stderr, "shot: cannot read %s or %s\n", keptPath, madePath);
+    std::string why;
+    if (!render::ReadPng(keptPath, &kept, &why) || !render::ReadPng(madePath, &made, &why)) {
+        std::fprintf(stderr, "shot: cannot read %s or %s: %s\n", keptPath, madePath, why.c_str());
         return 1;
     }
     if (kept.Width() != made.Width() || kept.Height() != made.Height()) {

@@ -56,10 +56,11 @@ void ExpectGolden(const std::string& name, const render::Canvas& made) {
     fs::create_directories(outDir);
     const fs::path madePath = outDir / (name + ".made.png");
     render::Canvas expected;
-    if (!render::ReadPng(kept.string(), &expected)) {
+    std::string why;
+    if (!render::ReadPng(kept.string(), &expected, &why)) {
         render::WritePng(madePath.string(), made);
-        ADD_FAILURE() << name << ": no picture kept at " << kept << "; made one at " << madePath
-                      << " (VINTO_UPDATE_GOLDEN=1 keeps it)";
+        ADD_FAILURE() << name << ": cannot read the picture kept at " << kept << " (" << why << "); made one at "
+                      << madePath << " (VINTO_UPDATE_GOLDEN=1 keeps it)";
         return;
     }
     int differing = 0;
