@@ -56,14 +56,14 @@ LPCSTR CommandText(INT k) {
 // The caption of the error box for a failed start; a failed built-in has written its own.
 static LPCSTR LaunchErrorTitle(INT result) {
     switch (result) {
-    case 0:
+    case -EXEC_OUT_OF_RESOURCES:
         return "Error: Out of memory";
-    case -2:
-    case -3:
+    case -EXEC_FILE_NOT_FOUND:
+    case -EXEC_PATH_NOT_FOUND:
         return "Error: File not found";
-    case -12:
+    case -EXEC_OTHER_OS:
         return "Error: Windows cannot exec OS/2 application";
-    case -14:
+    case -EXEC_UNKNOWN_TYPE:
         return "Error: Invalid exec file";
     case -EXEC_NO_TERMINAL:
         return "Error: No terminal program found: install xterm or set TERMINAL";

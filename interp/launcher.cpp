@@ -24,7 +24,7 @@ static const char* const programExtensions[] = {".exe", ".com", ".bat", ".pif"};
 #define EXTENSION_PIF 3
 #define EXTENSION_COUNT 4
 
-static BOOL IsStarted(UINT result) { return result >= 32; }
+static BOOL IsStarted(UINT result) { return result >= HINSTANCE_ERROR; }
 
 static INT StartResult(UINT result) { return IsStarted(result) ? CMD_DONE : -(INT)result; }
 
@@ -91,7 +91,7 @@ static void QuoteProgramName(void) {
 
 static INT StartWindowsProgram(LPCSTR command) {
     UINT r = StartModule(programName, argumentTail);
-    if (r == 11) return RunThroughDos(command, FALSE);
+    if (r == EXEC_NOT_WINDOWS) return RunThroughDos(command, FALSE);
     return StartResult(r);
 }
 
@@ -104,7 +104,7 @@ static INT StartPif(void) {
 INT LaunchProgram(INT k) {
     LPCSTR command = CommandText(k);
     if (!SplitProgramName(command)) return LAUNCH_TOO_LONG;
-    if (!programName[0]) return -2;
+    if (!programName[0]) return LAUNCH_NOT_FOUND;
 
     if (!Contains(programName, ".")) {
         INT nameLength = lstrlen(programName);
@@ -123,14 +123,14 @@ INT LaunchProgram(INT k) {
         case EXTENSION_PIF:
             return StartPif();
         default:
-            return -2;
+            return LAUNCH_NOT_FOUND;
         }
     }
 
     // Only these two, typed in lower case, are looked for first; anything else, these in
     // capitals included, is offered to LoadModule as it stands.
     if (Contains(programName, ".com") || Contains(programName, ".bat")) {
-        if (!ProgramFileExists(programName)) return -2;
+        if (!ProgramFileExists(programName)) return LAUNCH_NOT_FOUND;
         return RunThroughDos(command, TRUE);
     }
     return StartWindowsProgram(command);

@@ -29,21 +29,24 @@
 // Where the file search writes the place it found; large enough for any host path.
 #define SEARCH_RESULT_SIZE 4096
 
+// Result when no program file was found: nothing is started ("Error: File not found").
+#define LAUNCH_NOT_FOUND (-EXEC_FILE_NOT_FOUND)
 // Result of a DOS command whose batch file could not be created or written completely, or
 // whose text holds a line break (CR or LF), which DOS would run as a further command:
 // nothing is started, and the error box says "Program Execution Error:" (access denied).
-#define LAUNCH_BATCH_FAILED (-5)
+#define LAUNCH_BATCH_FAILED (-EXEC_ACCESS_DENIED)
 // Result of a text too long for the launcher's buffers, which no command of a 127-character
 // line ever is: nothing is started ("Program Execution Error:", insufficient memory).
-#define LAUNCH_TOO_LONG (-8)
+#define LAUNCH_TOO_LONG (-EXEC_NO_MEMORY)
 
 // Starts command k of the line being run (1-based). The first word names the program; it
 // may be double-quoted to hold blanks. A name without dot is looked for as ".exe", ".com",
 // ".bat" and ".pif" in that order, each along the current directory and PATH before the
 // next; a name typed with ".com" or ".bat" in lower case must exist. Windows programs go to
 // LoadModule with the argument tail, PIFs to WinExec, DOS files and programs that
-// LoadModule refuses with code 11 through DOS. Returns CMD_DONE when something started,
-// -2 when no program file was found, else minus the platform's error code (0 stays 0).
+// LoadModule refuses with EXEC_NOT_WINDOWS through DOS. Returns CMD_DONE when something
+// started, LAUNCH_NOT_FOUND when no program file was found, else minus the loader's error
+// code (EXEC_OUT_OF_RESOURCES, 0, stays 0).
 INT LaunchProgram(INT k);
 
 // Runs a command in a DOS window. With waitAfterDos on, writes the batch file (the command,
@@ -54,8 +57,9 @@ INT LaunchProgram(INT k);
 INT RunThroughDos(LPCSTR command, INT viaInterpreter);
 
 // Calls LoadModule for name with the tail (blanks, then the arguments) and a copy of this
-// program's environment, shown normally. Returns LoadModule's result: 32 or more when
-// started, 11 when the file is no Windows program, else an error code.
+// program's environment, shown normally. Returns LoadModule's result: HINSTANCE_ERROR or
+// more when started, EXEC_NOT_WINDOWS when the file is no Windows program, else a loader
+// error code.
 HINSTANCE StartModule(LPCSTR name, LPSTR tail);
 
 // Writes text and CR LF to an open file. Returns TRUE when every byte was written.

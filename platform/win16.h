@@ -444,8 +444,19 @@ INT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
 // Programs and tasks
 UINT WinExec(LPCSTR lpCmdLine, UINT nCmdShow);
-// WinExec's answer when a DOS window is wanted and the host has no terminal program to show
-// it in: an error code below 32 that none of Windows' own loader errors uses.
+// What WinExec and LoadModule answer: HINSTANCE_ERROR or more when the program started,
+// else one of these codes.
+#define HINSTANCE_ERROR 32
+#define EXEC_OUT_OF_RESOURCES 0  // the system is out of memory or resources
+#define EXEC_FILE_NOT_FOUND 2
+#define EXEC_PATH_NOT_FOUND 3    // the file's directory, or the working one, does not exist
+#define EXEC_ACCESS_DENIED 5
+#define EXEC_NO_MEMORY 8         // not enough memory to start it (or every start slot is taken)
+#define EXEC_NOT_WINDOWS 11      // no Windows program: for LoadModule, one to start through DOS
+#define EXEC_OTHER_OS 12         // a program for another system (OS/2)
+#define EXEC_UNKNOWN_TYPE 14     // a file of a type the loader cannot start, such as a damaged PIF
+// When a DOS window is wanted and the host has no terminal program to show it in: a code
+// that none of Windows' own loader errors uses.
 #define EXEC_NO_TERMINAL 30
 typedef struct tagLOADPARAMS {
     WORD segEnv;       // 0: the started program gets a copy of this program's environment

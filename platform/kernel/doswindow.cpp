@@ -19,7 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr UINT DOSWINDOW_NOT_FOUND = 2;
 const char DEFAULT_TITLE[] = "Vinto-DOS";
 
 
@@ -147,7 +146,7 @@ UINT OpenDosWindow(const DosWindowStart& request) {
         order.after = lineTokens;
     }
     ProgramStart start;
-    UINT result = DOSWINDOW_NOT_FOUND;
+    UINT result = EXEC_FILE_NOT_FOUND;  // no vinto-dos
     Terminal terminal;
     if (!FindTerminal(&terminal)) {
         result = EXEC_NO_TERMINAL;
@@ -156,7 +155,7 @@ UINT OpenDosWindow(const DosWindowStart& request) {
     }
     if (token.empty()) return result;
     // A window that never started holds no place: the ones after it must not wait for it.
-    if (result < 32) {
+    if (result < HINSTANCE_ERROR) {
         unlink(token.c_str());
     } else {
         lineTokens.push_back(token);

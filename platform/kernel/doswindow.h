@@ -35,9 +35,9 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start,
 // there is none.
 std::string OrderDirectory();
 
-// Opens the DOS window, detached. Returns a value of 32 or more when it started,
-// EXEC_NO_TERMINAL when the host has no terminal program, 2 when there is no vinto-dos,
-// else the starter's error code.
+// Opens the DOS window, detached. Returns HINSTANCE_ERROR or more when it started,
+// EXEC_NO_TERMINAL when the host has no terminal program, EXEC_FILE_NOT_FOUND when there is
+// no vinto-dos, else the starter's error code.
 UINT OpenDosWindow(const DosWindowStart& request);
 
 }  // namespace platform

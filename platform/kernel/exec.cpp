@@ -25,12 +25,8 @@
 
 namespace {
 
-// Loader error codes, as WinExec and LoadModule answer them.
-constexpr UINT EXEC_FILE_NOT_FOUND = 2;
-constexpr UINT EXEC_PATH_NOT_FOUND = 3;
-constexpr UINT EXEC_NOT_WINDOWS = 11;  // no Windows program: for LoadModule, go to DOS
-constexpr UINT EXEC_OTHER_OS = 12;
-constexpr UINT EXEC_UNKNOWN_TYPE = 14;
+// What FindProgramFile answers when it found the file; else a loader error code.
+constexpr UINT PROGRAM_FOUND = 0;
 
 // Where a DOS program file keeps the offset of its new-executable header.
 constexpr off_t NEW_HEADER_OFFSET_AT = 0x3C;
@@ -148,11 +144,12 @@ std::vector<std::string> PathDirectories() {
 // Finds a program file as the loader does: a name with a path only there; a bare name in
 // the current directory, the Windows directory, then along PATH. Host names match
 // regardless of case, and "NAME.exe" also finds an executable host file "NAME".
-// Returns 0 when found, else 2 (no such file) or 3 (its directory does not exist).
+// Returns PROGRAM_FOUND, else EXEC_FILE_NOT_FOUND or EXEC_PATH_NOT_FOUND (its directory does
+// not exist).
 UINT FindProgramFile(const std::string& name, dos::Resolved* found) {
     if (name.empty() || name.find_first_of("*?") != std::string::npos) return EXEC_FILE_NOT_FOUND;
     if (HasDirectory(name)) {
-        if (dos::FindExisting(name, true, found)) return 0;
+        if (dos::FindExisting(name, true, found)) return PROGRAM_FOUND;
         dos::Resolved directory = dos::Resolve(DirectoryPart(name));
         bool directoryExists = directory.ok && directory.exists && directory.isDirectory;
         return directoryExists ? EXEC_FILE_NOT_FOUND : EXEC_PATH_NOT_FOUND;
@@ -163,13 +160,13 @@ UINT FindProgramFile(const std::string& name, dos::Resolved* found) {
     DosVariable("PATH", &path);
     dos::PathSearch search;
     if (dos::TakePathSearch(name, dos::EndsWithFolded(name, ".exe"), path, &search) && !search.inCurrentDir) {
-        if (dos::FindExisting(JoinDos(dos::WindowsDirectoryDos(), name), true, found)) return 0;
-        if (dos::FindExisting(search.found.dosPath, true, found)) return 0;
+        if (dos::FindExisting(JoinDos(dos::WindowsDirectoryDos(), name), true, found)) return PROGRAM_FOUND;
+        if (dos::FindExisting(search.found.dosPath, true, found)) return PROGRAM_FOUND;
     }
     std::vector<std::string> places = {CurrentDosDirectory(), dos::WindowsDirectoryDos()};
     for (const std::string& directory : PathDirectories()) places.push_back(directory);
     for (const std::string& place : places) {
-        if (dos::FindExisting(JoinDos(place, name), true, found)) return 0;
+        if (dos::FindExisting(JoinDos(place, name), true, found)) return PROGRAM_FOUND;
     }
     return EXEC_FILE_NOT_FOUND;
 }
@@ -335,7 +332,7 @@ UINT RunWinExec(const std::string& commandLine) {
     if (FilePart(name).find('.') == std::string::npos) name += ".exe";
     dos::Resolved file;
     UINT missing = FindProgramFile(name, &file);
-    if (missing != 0) {
+    if (missing != PROGRAM_FOUND) {
         if (Lower(FilePart(name)) == "dosprmpt.pif") {
             return StartDosWindow(platform::DosWindowStart::PROMPT, commandLine, std::string(), parts.tail);
         }
@@ -377,7 +374,7 @@ UINT RunLoadModule(const std::string& moduleName, const std::string& tail) {
     if (FilePart(name).find('.') == std::string::npos) name += ".exe";
     dos::Resolved file;
     UINT missing = FindProgramFile(name, &file);
-    if (missing != 0) return missing;
+    if (missing != PROGRAM_FOUND) return missing;
     if (file.isDirectory) return EXEC_FILE_NOT_FOUND;
 
     switch (ClassifyProgram(name, file)) {

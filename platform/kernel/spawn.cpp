@@ -83,25 +83,6 @@ int TakeSlot() {
     return -1;
 }
 
-UINT StartErrorCode(int error) {
-    switch (error) {
-    case ENOENT:
-    case ELOOP:
-    case ENAMETOOLONG:
-        return 2;
-    case ENOTDIR:
-        return 3;
-    case ENOMEM:
-    case EAGAIN:
-    case E2BIG:
-        return 8;
-    case ENOEXEC:
-        return 11;
-    default:  // EACCES, EPERM, ETXTBSY, EISDIR and the rare rest
-        return 5;
-    }
-}
-
 // The descriptors and signal state a started program gets.
 class SpawnSetup {
 public:
@@ -140,6 +121,26 @@ private:
     bool ready = false;
 };
 
+// The loader's code for a failed posix_spawn.
+UINT StartErrorCode(int error) {
+    switch (error) {
+    case ENOENT:
+    case ELOOP:
+    case ENAMETOOLONG:
+        return EXEC_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return EXEC_PATH_NOT_FOUND;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+        return EXEC_NO_MEMORY;
+    case ENOEXEC:
+        return EXEC_NOT_WINDOWS;
+    default:  // EACCES, EPERM, ETXTBSY, EISDIR and the rare rest
+        return EXEC_ACCESS_DENIED;
+    }
+}
+
 }  // namespace
 
 UINT SpawnDetached(const ProgramStart& request) {
@@ -149,9 +150,9 @@ UINT SpawnDetached(const ProgramStart& request) {
     struct stat directoryState;
     if (!request.hostDirectory.empty() &&
         (stat(request.hostDirectory.c_str(), &directoryState) != 0 || !S_ISDIR(directoryState.st_mode))) {
-        return 3;
+        return EXEC_PATH_NOT_FOUND;
     }
-    if (request.hostPath.empty()) return 2;
+    if (request.hostPath.empty()) return EXEC_FILE_NOT_FOUND;
 
     std::vector<char*> argv;
     if (request.argv.empty()) argv.push_back(const_cast<char*>(request.hostPath.c_str()));
@@ -159,7 +160,7 @@ UINT SpawnDetached(const ProgramStart& request) {
     argv.push_back(nullptr);
 
     int slot = TakeSlot();
-    if (slot < 0) return 8;
+    if (slot < 0) return EXEC_NO_MEMORY;
 
     // Keep SIGCHLD off this thread until the slot holds the pid, so that a child which
     // ends at once is not missed by a handler that still sees the slot as starting.

@@ -12,14 +12,14 @@ namespace platform {
 // How many started programs may run at once; each holds a slot until it has been reaped.
 constexpr int SPAWN_SLOTS = 256;
 // The value that answers a start in slot 0; slot i answers SPAWN_INSTANCE_BASE + i.
-constexpr UINT SPAWN_INSTANCE_BASE = 32;
+constexpr UINT SPAWN_INSTANCE_BASE = HINSTANCE_ERROR;
 
 // Starts request.hostPath with request.argv in request.hostDirectory, in a session of its
 // own, with standard input and output on /dev/null and no other inherited descriptor, the
 // signal mask and dispositions at their defaults and this program's environment. Returns
-// a value of 32 or more when started, else an error code as WinExec has them: 2 not found,
-// 3 working directory not found, 5 access denied, 8 out of memory (also when every slot
-// is taken), 11 not in an executable format. The child is reaped from SIGCHLD when it
+// HINSTANCE_ERROR or more when started, else a loader error code as WinExec has them
+// (EXEC_FILE_NOT_FOUND, EXEC_PATH_NOT_FOUND for the working directory, EXEC_ACCESS_DENIED,
+// EXEC_NO_MEMORY also when every slot is taken, EXEC_NOT_WINDOWS for no executable format). The child is reaped from SIGCHLD when it
 // ends; children that other code started are never waited for.
 UINT SpawnDetached(const ProgramStart& request);
 
