@@ -266,16 +266,21 @@ TEST_F(CoreTest, MessageBoxAnswersByKeyAsItsButtonsAllow) {
 TEST_F(CoreTest, BoxesFitTheirCaptionAndDialogsAndBoxesStayOnTheScreen) {
     std::string sixtyLines;
     for (int i = 0; i < 60; ++i) sixtyLines += "VARIABLE" + std::to_string(i) + "=value\r\n";
+    // More lines than a 16-bit count of pixels holds.
+    std::string threeThousandLines;
+    for (int i = 0; i < 3000; ++i) threeThousandLines += "line\r\n";
     struct Case {
         const char* name;
         const char* text;
         const char* caption;
         bool ownedNearCorner;
+        bool tallerThanTheScreen;
     };
     const Case cases[] = {
-        {"short text, long caption", "cd x", "Error: Invalid Directory", false},
-        {"text taller than the screen", sixtyLines.c_str(), "Error", false},
-        {"owned by a window in the corner", "Replace command", "Replace command", true},
+        {"short text, long caption", "cd x", "Error: Invalid Directory", false, false},
+        {"text taller than the screen", sixtyLines.c_str(), "Error", false, true},
+        {"text of more pixels than 16 bits count", threeThousandLines.c_str(), "Error", false, true},
+        {"owned by a window in the corner", "Replace command", "Replace command", true, false},
     };
     for (const Case& c : cases) {
         MoveWindow(form, c.ownedNearCorner ? 960 : 10, c.ownedNearCorner ? 720 : 10, 200, 100, TRUE);
@@ -290,6 +295,10 @@ TEST_F(CoreTest, BoxesFitTheirCaptionAndDialogsAndBoxesStayOnTheScreen) {
             GetWindowRect(GetDlgItem(box, IDOK), &ok);
             EXPECT_TRUE(OnScreen(outer)) << c.name;
             EXPECT_TRUE(OnScreen(ok)) << c.name;
+            // Text taller than the screen takes all of its height, less the buttons.
+            if (c.tallerThanTheScreen) {
+                EXPECT_EQ(outer.bottom - outer.top, 768) << c.name;
+            }
             // The caption bar's width beside the system-menu box.
             EXPECT_GE(client.right - platform::CAPTION_HEIGHT, platform::TextWidth(c.caption, strlen(c.caption)))
                 << c.name;

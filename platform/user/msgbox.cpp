@@ -10,16 +10,17 @@ namespace platform {
 
 namespace {
 
-constexpr INT BOX_TEXT_ID = -1;
-constexpr INT BOX_ICON_ID = 20;
-constexpr INT BUTTON_WIDTH = 80;
-constexpr INT BUTTON_HEIGHT = 26;
-constexpr INT BUTTON_GAP = 12;
-constexpr INT MARGIN = 16;
-constexpr INT MAX_TEXT_WIDTH = 840;  // wider text wraps
+constexpr int BOX_TEXT_ID = -1;
+constexpr int BOX_ICON_ID = 20;
+constexpr int BUTTON_WIDTH = 80;
+constexpr int BUTTON_HEIGHT = 26;
+constexpr int BUTTON_GAP = 12;
+constexpr int MARGIN = 16;
+constexpr int MAX_TEXT_WIDTH = 840;  // wider text wraps
+constexpr DWORD BOX_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 struct ButtonSpec {
-    INT id;
+    int id;
     const char* text;
 };
 
@@ -36,7 +37,7 @@ std::vector<ButtonSpec> ButtonsFor(UINT type) {
 
 // What Esc and the system menu's Close answer: Cancel where there is one, OK in a box
 // that has nothing else, and nothing at all in a Yes/No box.
-INT EscapeAnswer(UINT type) {
+int EscapeAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_OKCANCEL:
@@ -54,14 +55,14 @@ BOOL CALLBACK MessageBoxProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND: {
-        INT id = static_cast<INT>(wParam);
+        int id = static_cast<INT>(wParam);
         if (id == IDCANCEL && !GetDlgItem(hDlg, IDCANCEL)) id = EscapeAnswer(type);
-        if (id != 0 && GetDlgItem(hDlg, id)) EndDialog(hDlg, id);
+        if (id != 0 && GetDlgItem(hDlg, static_cast<INT>(id))) EndDialog(hDlg, static_cast<INT>(id));
         return TRUE;
     }
     case WM_SYSCOMMAND:
         if ((wParam & SC_COMMAND_MASK) == SC_CLOSE) {
-            if (const INT answer = EscapeAnswer(type)) EndDialog(hDlg, answer);
+            if (const int answer = EscapeAnswer(type)) EndDialog(hDlg, static_cast<INT>(answer));
             return TRUE;
         }
         return FALSE;
@@ -90,9 +91,130 @@ std::string Hex(UINT value) {
 }
 
 // A box's owner, then the box with its answer: callers rely on which boxes have none.
-void RecordBox(HWND owner, const std::string& detail, INT answer) {
+void RecordBox(HWND owner, const std::string& detail, int answer) {
     RecordCall("MessageBoxOwner", std::to_string(owner), 0);
     RecordCall("MessageBox", detail, answer);
+}
+
+// A box's size and what goes where in it, in pixels.
+struct BoxLayout {
+    int x = 0, y = 0;           // the client area's corner on the screen
+    int width = 0, height = 0;  // the client area
+    int textLeft = 0;           // the text, right of the icon when there is one
+    int textWidth = 0, textHeight = 0;
+    int buttonsLeft = 0, buttonsTop = 0;  // the row of buttons, centred below the text
+    int buttonsWidth = 0;
+};
+
+// The size of a box's client area and of its text for `lines` under `caption`, on a screen
+// of `room` (the most a client area may take and still have its frame on the screen).
+BoxLayout Measure(const std::string& caption, const std::vector<std::string>& lines, UINT type, size_t buttonCount,
+                  int roomWidth, int roomHeight) {
+    BoxLayout layout;
+    int longest = 0;
+    for (const std::string& line : lines) longest = std::max<int>(longest, TextWidth(line, line.size()));
+    const bool hasIcon = (type & MB_ICONMASK) != 0;
+    const int iconSpace = hasIcon ? ICON_SIZE + MARGIN : 0;
+    layout.textLeft = MARGIN + iconSpace;
+    layout.textWidth = std::max(0, std::min({longest, MAX_TEXT_WIDTH, roomWidth - 2 * MARGIN - iconSpace}));
+    // The buttons always stay on the screen; lines that do not fit below the caption are cut.
+    const int linesHeight = static_cast<int>(lines.size()) * LINE_HEIGHT;
+    layout.textHeight = std::max(0, std::min(std::max<int>(linesHeight, hasIcon ? ICON_SIZE : 0),
+                                             roomHeight - 3 * MARGIN - BUTTON_HEIGHT));
+    const int buttons = static_cast<int>(buttonCount);
+    layout.buttonsWidth = buttons * BUTTON_WIDTH + (buttons - 1) * BUTTON_GAP;
+    // The caption is often the only place that says what went wrong: it is never cut. Its
+    // bar holds the system-menu box at the left as well.
+    const int captionWidth = TextWidth(caption, caption.size()) + CAPTION_HEIGHT;
+    layout.width =
+        std::min(std::max({iconSpace + layout.textWidth, layout.buttonsWidth, captionWidth}) + 2 * MARGIN, roomWidth);
+    layout.height = MARGIN + layout.textHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
+    layout.buttonsLeft = (layout.width - layout.buttonsWidth) / 2;
+    layout.buttonsTop = MARGIN + layout.textHeight + MARGIN;
+    return layout;
+}
+
+// Measures the box and centres it over its owner (over the screen when it has none), wholly
+// on the screen.
+BoxLayout LayOut(HWND owner, const std::string& caption, const std::vector<std::string>& lines, UINT type,
+                 size_t buttonCount) {
+    RECT insets;
+    NonClientSize(BOX_STYLE, true, &insets);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int insetsWidth = insets.left + insets.right;
+    const int insetsHeight = insets.top + insets.bottom;
+    BoxLayout layout =
+        Measure(caption, lines, type, buttonCount, screenWidth - insetsWidth, screenHeight - insetsHeight);
+
+    RECT area = {0, 0, static_cast<INT>(screenWidth), static_cast<INT>(screenHeight)};
+    if (Window* window = Find(owner)) area = WindowOnScreen(*window);
+    const int outerWidth = layout.width + insetsWidth;
+    const int outerHeight = layout.height + insetsHeight;
+    const int left = (area.left + area.right - outerWidth) / 2;
+    const int top = (area.top + area.bottom - outerHeight) / 2;
+    const RECT outer = PlaceOnScreen(MakeRect(left, top, left + outerWidth, top + outerHeight));
+    layout.x = outer.left + insets.left;
+    layout.y = outer.top + insets.top;
+    return layout;
+}
+
+HWND AddControl(HWND box, const char* className, const char* text, int id, DWORD style, int x, int y, int width,
+                int height) {
+    CreateParams control;
+    control.className = className;
+    control.text = text;
+    control.style = WS_CHILD | WS_VISIBLE | style;
+    control.x = static_cast<INT>(x);
+    control.y = static_cast<INT>(y);
+    control.width = static_cast<INT>(width);
+    control.height = static_cast<INT>(height);
+    control.parent = box;
+    control.id = static_cast<INT>(id);
+    return CreateWindowInternal(control);
+}
+
+// Makes the box, not yet shown, with its icon, text and buttons; the default button takes
+// the focus when the box is active. 0 when the box could not be made.
+HWND Build(HWND owner, const std::string& caption, const std::string& text, UINT type,
+           const std::vector<ButtonSpec>& buttons, const BoxLayout& layout) {
+    CreateParams params;
+    params.className = "#32770";
+    params.text = caption.c_str();
+    params.style = BOX_STYLE;
+    params.x = static_cast<INT>(layout.x);
+    params.y = static_cast<INT>(layout.y);
+    params.width = static_cast<INT>(layout.width);
+    params.height = static_cast<INT>(layout.height);
+    params.owner = owner;
+    params.proc = DialogWindowProc;
+    const HWND box = CreateWindowInternal(params);
+    Window* window = Find(box);
+    if (!window) return 0;
+    window->dialogProc = MessageBoxProc;
+    window->id = static_cast<INT>(type);  // the style, for the box's own procedure
+
+    if (type & MB_ICONMASK) {
+        static const char* const iconNames[] = {"", "#hand", "#question", "#exclamation", "#asterisk"};
+        const UINT icon = std::min<UINT>((type & MB_ICONMASK) >> 4, 4);
+        AddControl(box, "STATIC", iconNames[icon], BOX_ICON_ID, SS_ICON, MARGIN, MARGIN, ICON_SIZE, ICON_SIZE);
+    }
+    AddControl(box, "STATIC", text.c_str(), BOX_TEXT_ID, SS_LEFT | SS_NOPREFIX, layout.textLeft, MARGIN,
+               layout.textWidth, layout.textHeight);
+    const size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
+    int x = layout.buttonsLeft;
+    HWND defaultButton = 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool isDefault = i == defaultIndex;
+        const HWND button =
+            AddControl(box, "BUTTON", buttons[i].text, buttons[i].id,
+                       WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, layout.buttonsTop,
+                       BUTTON_WIDTH, BUTTON_HEIGHT);
+        if (isDefault) defaultButton = button;
+        x += BUTTON_WIDTH + BUTTON_GAP;
+    }
+    Find(box)->lastFocus = defaultButton;
+    return box;
 }
 
 }  // namespace
@@ -110,98 +232,11 @@ INT MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         return 0;
     }
     const std::vector<ButtonSpec> buttons = ButtonsFor(uType);
-    const std::vector<std::string> lines = Lines(text.c_str());
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    RECT insets;
-    NonClientSize(style, true, &insets);
-    const INT screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const INT screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    // The most a box's client area may take and still have its frame on the screen.
-    const INT roomWidth = static_cast<INT>(screenWidth - insets.left - insets.right);
-    const INT roomHeight = static_cast<INT>(screenHeight - insets.top - insets.bottom);
-
-    INT longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, TextWidth(line, line.size()));
-    const bool hasIcon = (uType & MB_ICONMASK) != 0;
-    const INT iconSpace = hasIcon ? static_cast<INT>(ICON_SIZE + MARGIN) : 0;
-    const INT textWidth = std::max<INT>(
-        0, std::min<INT>(std::min<INT>(longest, MAX_TEXT_WIDTH), static_cast<INT>(roomWidth - 2 * MARGIN - iconSpace)));
-    // The buttons always stay on the screen; lines that do not fit below the caption are cut.
-    const INT textHeight = std::max<INT>(
-        0, std::min<INT>(static_cast<INT>(std::max<INT>(static_cast<INT>(lines.size() * LINE_HEIGHT), hasIcon ? ICON_SIZE : 0)),
-                         static_cast<INT>(roomHeight - 3 * MARGIN - BUTTON_HEIGHT)));
-    const INT buttonsWidth = static_cast<INT>(buttons.size() * BUTTON_WIDTH + (buttons.size() - 1) * BUTTON_GAP);
-    // The caption is often the only place that says what went wrong: it is never cut. Its
-    // bar holds the system-menu box at the left as well.
-    const INT captionWidth = static_cast<INT>(TextWidth(caption, caption.size()) + CAPTION_HEIGHT);
-    const INT width = std::min<INT>(
-        static_cast<INT>(std::max<INT>(std::max<INT>(static_cast<INT>(iconSpace + textWidth), buttonsWidth), captionWidth) +
-                         2 * MARGIN),
-        roomWidth);
-    const INT height = static_cast<INT>(MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN);
-
-    RECT area = {0, 0, screenWidth, screenHeight};
-    if (Window* owner = Find(hWnd)) area = WindowOnScreen(*owner);
-    const INT outerWidth = static_cast<INT>(width + insets.left + insets.right);
-    const INT outerHeight = static_cast<INT>(height + insets.top + insets.bottom);
-    const INT left = static_cast<INT>((area.left + area.right - outerWidth) / 2);
-    const INT top = static_cast<INT>((area.top + area.bottom - outerHeight) / 2);
-    const RECT outer = PlaceOnScreen({left, top, static_cast<INT>(left + outerWidth), static_cast<INT>(top + outerHeight)});
-    CreateParams params;
-    params.className = "#32770";
-    params.text = caption.c_str();
-    params.style = style;
-    params.x = static_cast<INT>(outer.left + insets.left);
-    params.y = static_cast<INT>(outer.top + insets.top);
-    params.width = width;
-    params.height = height;
-    params.owner = hWnd;
-    params.proc = DialogWindowProc;
-    const HWND box = CreateWindowInternal(params);
-    Window* window = Find(box);
-    if (!window) {
-        RecordBox(hWnd, detail, 0);
-        return 0;
-    }
-    window->dialogProc = MessageBoxProc;
-    window->id = static_cast<INT>(uType);  // the style, for the box's own procedure
-
-    auto add = [&](const char* cls, const char* label, INT id, DWORD style, INT x, INT y, INT w, INT h) {
-        CreateParams control;
-        control.className = cls;
-        control.text = label;
-        control.style = WS_CHILD | WS_VISIBLE | style;
-        control.x = x;
-        control.y = y;
-        control.width = w;
-        control.height = h;
-        control.parent = box;
-        control.id = id;
-        return CreateWindowInternal(control);
-    };
-    if (hasIcon) {
-        static const char* const iconNames[] = {"", "#hand", "#question", "#exclamation", "#asterisk"};
-        const UINT icon = std::min<UINT>((uType & MB_ICONMASK) >> 4, 4);
-        add("STATIC", iconNames[icon], BOX_ICON_ID, SS_ICON, MARGIN, MARGIN, ICON_SIZE, ICON_SIZE);
-    }
-    add("STATIC", text.c_str(), BOX_TEXT_ID, SS_LEFT | SS_NOPREFIX, static_cast<INT>(MARGIN + iconSpace), MARGIN,
-        textWidth, textHeight);
-    const UINT defaultIndex = std::min<UINT>((uType & MB_DEFMASK) >> 8, static_cast<UINT>(buttons.size() - 1));
-    INT x = static_cast<INT>((width - buttonsWidth) / 2);
-    const INT y = static_cast<INT>(MARGIN + textHeight + MARGIN);
-    HWND defaultButton = 0;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const bool isDefault = i == defaultIndex;
-        const HWND button = add("BUTTON", buttons[i].text, buttons[i].id,
-                                WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, BUTTON_WIDTH,
-                                BUTTON_HEIGHT);
-        if (isDefault) defaultButton = button;
-        x = static_cast<INT>(x + BUTTON_WIDTH + BUTTON_GAP);
-    }
-    Find(box)->lastFocus = defaultButton;
-    const INT answer = static_cast<INT>(RunModal(box, hWnd, ActiveWindow()));
+    const BoxLayout layout = LayOut(hWnd, caption, Lines(text.c_str()), uType, buttons.size());
+    const HWND box = Build(hWnd, caption, text, uType, buttons, layout);
+    const int answer = box ? RunModal(box, hWnd, ActiveWindow()) : 0;
     RecordBox(hWnd, detail, answer);
-    return answer;
+    return static_cast<INT>(answer);
 }
 
 void MessageBeep(UINT) { CurrentBackend().Beep(); }
