@@ -23,8 +23,8 @@
 #include "bench/bench_support.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/spawn.h"
 
 namespace {

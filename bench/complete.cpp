@@ -16,8 +16,8 @@
 #include "bench/bench_support.h"
 #include "interp/complete.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
 #include "resources/resources.h"
 
 namespace {

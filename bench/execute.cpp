@@ -21,8 +21,8 @@
 #include "history/ring.h"
 #include "interp/execute.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/spawn.h"
 #include "resources/resources.h"
 

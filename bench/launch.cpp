@@ -16,9 +16,9 @@
 #include "bench/bench_support.h"
 #include "interp/execute.h"
 #include "interp/launcher.h"
-#include "platform/kernel/console_check.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/console_check.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/spawn.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "bench/bench_support.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/resource.h"
+#include "platform/kernel/dos_layer.h"
+#include "platform/user/resource.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/driver.h"
-#include "platform/resource.h"
 #include "platform/controls/geometry.h"
+#include "platform/driver.h"
+#include "platform/user/resource.h"
 #include "platform/win16.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #ifndef VINTO_PLATFORM_DRIVER_H
 #define VINTO_PLATFORM_DRIVER_H
 
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 #include "platform/win16.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #ifndef VINTO_RESOURCES_RESOURCES_H
 #define VINTO_RESOURCES_RESOURCES_H
 
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 
 extern const platform::ResourceTable programResources;
 extern const platform::DialogTemplate mainDialogTemplate;

@@ -14,7 +14,7 @@
 #include "app/geometry.h"
 #include "interp/execute.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "tests/support/app_harness.h"
 
 extern char** environ;

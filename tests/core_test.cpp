@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 #include "tests/support/harness.h"
 
 using harness::ANY;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
-#include "platform/resource.h"
+#include "platform/kernel/dos_layer.h"
+#include "platform/user/resource.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The DOS drives: names resolving onto host directories, the DOS services and their call
 // log, the search along PATH, wildcards, and the environment as DOS programs see it.
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/spawn.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"

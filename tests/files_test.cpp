@@ -1,7 +1,7 @@
 // The file services on a drive that is a temporary directory: a round trip through the
 // handles, their limits and errors, and the faults tests put in (a full disk, a directory
 // that cannot be written).
-#include "platform/file_faults.h"
+#include "platform/kernel/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_layer.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"
 

@@ -13,7 +13,7 @@
 #include "history/ring.h"
 #include "history/store.h"
 #include "interp/execute.h"
-#include "platform/file_faults.h"
+#include "platform/kernel/file_faults.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
 

@@ -14,7 +14,7 @@
 #include "app/shared.h"
 #include "dialogs/seldir.h"
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "tests/support/app_harness.h"
 #include "vinto-dos/shell.h"
 

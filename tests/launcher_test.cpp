@@ -12,10 +12,10 @@
 #include "interp/launcher.h"
 #include "platform/backend.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
-#include "platform/file_faults.h"
 #include "platform/headless/headless.h"
-#include "platform/resource.h"
+#include "platform/kernel/dos_layer.h"
+#include "platform/kernel/file_faults.h"
+#include "platform/user/resource.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"
 

@@ -12,10 +12,10 @@
 #include "app/main_window.h"
 #include "app/shared.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
-#include "platform/file_faults.h"
+#include "platform/kernel/dos_layer.h"
+#include "platform/kernel/file_faults.h"
 #include "platform/kernel/instance.h"
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
 

@@ -7,7 +7,7 @@
 #include "app/geometry.h"
 #include "app/main_window.h"
 #include "app/shared.h"
-#include "platform/file_faults.h"
+#include "platform/kernel/file_faults.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core.h"
 #include "platform/render/font.h"
 #include "platform/render/renderer.h"
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
 

@@ -11,7 +11,7 @@
 #include "app/shared.h"
 #include "dialogs/seldir.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "tests/support/app_harness.h"
 
 using harness::ANY;

@@ -21,9 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_layer.h"
-#include "platform/kernel/doswindow.h"
 #include "platform/headless/headless.h"
+#include "platform/kernel/dos_layer.h"
+#include "platform/kernel/doswindow.h"
 #include "platform/kernel/pif.h"
 #include "tests/support/harness.h"
 #include "vinto-dos/order.h"

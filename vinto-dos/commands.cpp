@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 
 namespace vdos {

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace vdos {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "vinto-dos/order.h"
 #include "vinto-dos/shell.h"
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 
 namespace vdos {

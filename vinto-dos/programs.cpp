@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 #include "platform/kernel/pif.h"
 #include "platform/kernel/spawn.h"

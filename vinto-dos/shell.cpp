@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 
 extern char** environ;

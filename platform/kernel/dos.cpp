@@ -1,6 +1,6 @@
 // The DOS drives: which host directory each letter stands for, where each drive stands, and
 // how DOS names find host files.
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -17,7 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 #include "platform/kernel/spawn.h"
 #include "platform/kernel/terminal.h"

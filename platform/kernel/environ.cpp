@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 
 extern char** environ;

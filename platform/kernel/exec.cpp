@@ -18,7 +18,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/kernel/console_check.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/dos_text.h"
 #include "platform/kernel/pif.h"
 #include "platform/kernel/spawn.h"

@@ -2,7 +2,7 @@
 // small handles, and a finished file put in place of an old one, as the settings and the
 // launcher's batch file need them. Names cross to the host as UTF-8; what the files hold
 // passes byte for byte, in the program's own code page.
-#include "platform/file_faults.h"
+#include "platform/kernel/file_faults.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -16,7 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/win16.h"
 
 namespace {

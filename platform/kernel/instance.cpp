@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace platform {
 

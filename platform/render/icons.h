@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/render/canvas.h"
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 
 namespace render {
 

@@ -19,18 +19,18 @@
 #include <poll.h>
 #include <thread>
 
+#include "platform/codepage.h"
 #include "platform/driver.h"
 #include "platform/kernel/doswindow.h"
-#include "platform/codepage.h"
+#include "platform/kernel/spawn.h"
 #include "platform/render/font.h"
 #include "platform/render/icons.h"
 #include "platform/render/renderer.h"
-#include "platform/resource.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/x11_guard.h"
-#include "platform/kernel/spawn.h"
+#include "platform/user/resource.h"
 
 namespace sdl {
 

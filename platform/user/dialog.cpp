@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 
 namespace platform {
 

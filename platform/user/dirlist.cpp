@@ -10,7 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/core.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 
 namespace platform {
 

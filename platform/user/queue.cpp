@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "platform/codepage.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace platform {
 

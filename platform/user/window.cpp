@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 
 namespace platform {
 

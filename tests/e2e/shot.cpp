@@ -13,7 +13,7 @@
 #include "platform/render/font.h"
 #include "platform/render/png.h"
 #include "platform/render/renderer.h"
-#include "platform/resource.h"
+#include "platform/user/resource.h"
 #include "platform/win16.h"
 #include "resources/resources.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "vinto-dos/shell.h"
 

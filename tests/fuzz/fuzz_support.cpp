@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/core.h"
-#include "platform/dos_layer.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace harness {
 

@@ -1,8 +1,8 @@
 // The DOS drive layer inside the platform: which host directory each drive letter stands
 // for, each drive's current directory, and how DOS names find host files. The DOS services
 // of win16.h, the program starter, the directory lists and vinto-dos are built on it.
-#ifndef VINTO_PLATFORM_DOS_LAYER_H
-#define VINTO_PLATFORM_DOS_LAYER_H
+#ifndef VINTO_PLATFORM_KERNEL_DOS_LAYER_H
+#define VINTO_PLATFORM_KERNEL_DOS_LAYER_H
 
 #include <functional>
 #include <string>

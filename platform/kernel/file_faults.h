@@ -1,8 +1,8 @@
 // Faults a test can put into the file services, for a disk that fills up half way and a
 // directory that cannot be written (tests run with every permission, so the host cannot
 // be asked to refuse).
-#ifndef VINTO_PLATFORM_FILE_FAULTS_H
-#define VINTO_PLATFORM_FILE_FAULTS_H
+#ifndef VINTO_PLATFORM_KERNEL_FILE_FAULTS_H
+#define VINTO_PLATFORM_KERNEL_FILE_FAULTS_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The form in which the program keeps its dialog templates and icons, and how the
 // platform finds them by name.
-#ifndef VINTO_PLATFORM_RESOURCE_H
-#define VINTO_PLATFORM_RESOURCE_H
+#ifndef VINTO_PLATFORM_USER_RESOURCE_H
+#define VINTO_PLATFORM_USER_RESOURCE_H
 
 #include "platform/win16.h"
 
