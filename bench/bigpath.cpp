@@ -1,9 +1,10 @@
 // The first command and the later ones on a large PATH: 50 folders of 5,000 names each, the
 // program in the last. Each Enter is timed from the launch until the started program runs,
 // beside `sh -c` starting the same program through the same PATH; the first Enter both of
-// the very first start and of a later one (the folders' indexes kept on disk by then); the
-// program's resident memory is read before and after. Prints figures and the ratio of the
-// medians; asserts nothing.
+// the very first start and of a later one (the folders' indexes kept on disk by then), each
+// in starts of their own; the indexing the message loop does while idle, in total and its
+// longest slice; the program's resident memory before and after. Prints figures and the
+// ratio of the medians; asserts nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 const int PATH_DIRECTORIES = 50;
 const int NAMES_EACH = 5000;
 const int RUNS = 30;
+const int STARTS = 9;
 const int DRIVE_D = 3;
 
 const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
@@ -82,7 +84,26 @@ void Prepare() {
     dos::ResetDrives();
 }
 
-// The first Enter of a start of its own, in a child process: microseconds, -1 on failure.
+struct Idle {
+    double total = 0;    // microseconds
+    double longest = 0;  // the longest slice
+};
+
+// What the message loop does while nothing waits, until there is nothing left to do.
+Idle IndexWhileIdle() {
+    Idle idle;
+    for (bool more = true; more;) {
+        const Clock::time_point begin = Clock::now();
+        more = dos::IndexWhenIdle();
+        const double taken = Microseconds(Clock::now() - begin);
+        idle.total += taken;
+        idle.longest = std::max(idle.longest, taken);
+    }
+    return idle;
+}
+
+// The first Enter of a start of its own, in a child process, which then indexes while idle
+// as the program would: microseconds, -1 on failure.
 double FirstEnterOfAStart(const std::string& root, const std::string& fifo, const std::string& line) {
     int result[2];
     if (pipe(result) != 0) return -1;
@@ -93,6 +114,7 @@ double FirstEnterOfAStart(const std::string& root, const std::string& fifo, cons
         dos::SelectDrive(DRIVE_D);
         dos::ChangeDir("D:\\work");
         const double taken = UntilRunning(fifo, [&] { return LaunchLine(line) == CMD_DONE; });
+        IndexWhileIdle();
         if (write(result[1], &taken, sizeof taken) != sizeof taken) _exit(1);
         _exit(0);
     }
@@ -135,8 +157,13 @@ int main() {
     sleep(3);
 
     const std::string line = "benchtarget " + fifo;
-    const double veryFirst = FirstEnterOfAStart(root, fifo, line);
-    const double laterStart = FirstEnterOfAStart(root, fifo, line);
+    std::vector<double> veryFirst;
+    std::vector<double> laterStart;
+    for (int start = 0; start < STARTS; start++) {
+        fs::remove_all(root + "/cache");
+        veryFirst.push_back(FirstEnterOfAStart(root, fifo, line));
+        laterStart.push_back(FirstEnterOfAStart(root, fifo, line));
+    }
     fs::remove_all(root + "/cache");
 
     Prepare();
@@ -148,6 +175,8 @@ int main() {
     const long before = ResidentKb();
     const double first = UntilRunning(fifo, launch);
     const long afterFirst = ResidentKb();
+    const Idle idle = IndexWhileIdle();
+    const long afterIdle = ResidentKb();
     std::vector<double> later;
     std::vector<double> shell;
     for (int run = 0; run < RUNS; run++) {
@@ -168,14 +197,19 @@ int main() {
     std::printf("Enter on a PATH of %d folders of %d names, the program in the last, until it runs\n",
                 PATH_DIRECTORIES, NAMES_EACH);
     std::printf("%-58s %9.1f us\n", "first Enter, no index kept on disk", first);
-    std::printf("%-58s %9.1f us\n", "first Enter of the very first start (own process)", veryFirst);
-    std::printf("%-58s %9.1f us\n", "first Enter of a later start (own process)", laterStart);
+    std::printf("%-58s %9.1f us, its longest slice %.1f us\n", "indexing while idle after it", idle.total,
+                idle.longest);
+    bench::Report("first Enter of the very first start (own process)", veryFirst, "us", 1);
+    bench::Report("first Enter of a later start (own process)", laterStart, "us", 1);
     bench::Report("later Enters", later, "us", 1);
     bench::Report("sh -c the same line", shell, "us", 1);
-    std::printf("ratio to sh -c: first %.2f, first of a later start %.2f, later %.2f\n", first / Median(shell),
-                laterStart / Median(shell), Median(later) / Median(shell));
-    std::printf("resident memory: %ld KB before, %ld KB after the first Enter, %ld KB after all\n", before, afterFirst,
-                afterAll);
+    std::printf("ratio to sh -c: first %.2f, first of the very first start %.2f, first of a later start %.2f, "
+                "later %.2f\n",
+                first / Median(shell), Median(veryFirst) / Median(shell), Median(laterStart) / Median(shell),
+                Median(later) / Median(shell));
+    std::printf("resident memory: %ld KB before, %ld KB after the first Enter, %ld KB after indexing while idle, "
+                "%ld KB after all\n",
+                before, afterFirst, afterIdle, afterAll);
     dos::ResetDrives();
     fs::remove_all(root);
     return 0;

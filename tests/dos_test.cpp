@@ -395,6 +395,56 @@ TEST_F(DosDrives, SearchLooksHereFirstThenAlongPath) {
     ExpectCalls("search", expected);
 }
 
+// A search along PATH looks names up directly (as typed, in capitals, in small letters)
+// before it reads any folder, and reads the folders only when that finds nothing; once they
+// are indexed while idle, the first folder in PATH order that holds the name in any case
+// wins again, and a folder changed since its index is read anew.
+TEST_F(DosDrives, SearchFindsEverySpellingBeforeAndAfterIndexing) {
+    harness::SavedVariable savedCache{"XDG_CACHE_HOME"};
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("PATH", (root + "/d/P1:" + root + "/d/P2:" + root + "/d/P3").c_str(), 1);
+    drives.Write("d/P1/RUNUP.EXE", "MZ");
+    drives.Write("d/P1/Twin.exe", "MZ");
+    drives.Write("d/P2/run.exe", "MZ");
+    drives.Write("d/P2/TOOLX", "#!", true);
+    drives.Write("d/P3/Mixed.Exe", "MZ");
+    drives.Write("d/P3/twin.exe", "MZ");
+    // Folders changed long ago: their indexes are kept.
+    auto settle = [&](const char* folder, time_t secondsAgo) {
+        const std::string path = root + "/" + folder;
+        const struct timespec times[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << folder;
+    };
+    for (const char* folder : {"d/P1", "d/P2", "d/P3"}) settle(folder, 60);
+    auto search = [](const char* name) {
+        char found[128] = "";
+        return DosSearchFile(name, found, sizeof found) == 0 ? std::string(found) : std::string("-");
+    };
+    struct Case {
+        const char* name;
+        const char* found;  // "-": none
+    };
+    const Case everyTime[] = {
+        {"run.exe", "D:\\P2\\run.exe"},       // as typed
+        {"runup.exe", "D:\\P1\\RUNUP.EXE"},   // in capitals
+        {"ToolX.exe", "D:\\P2\\TOOLX"},       // a host program, in capitals
+        {"mixed.exe", "D:\\P3\\Mixed.Exe"},   // another mix of case: the folders are read
+        {"absent.exe", "-"},
+    };
+    for (const Case& c : everyTime) EXPECT_EQ(search(c.name), c.found) << "before indexing: " << c.name;
+
+    while (dos::IndexWhenIdle()) {
+    }
+    for (const Case& c : everyTime) EXPECT_EQ(search(c.name), c.found) << "indexed: " << c.name;
+    EXPECT_EQ(search("twin.exe"), "D:\\P1\\Twin.exe") << "indexed: the first folder in PATH order";
+
+    drives.Write("d/P1/Later.Exe", "MZ");
+    settle("d/P1", 30);
+    EXPECT_EQ(search("later.exe"), "D:\\P1\\Later.Exe") << "a folder changed after its index";
+    EXPECT_EQ(search("twin.exe"), "D:\\P1\\Twin.exe") << "a folder changed after its index";
+    EXPECT_EQ(search("absent.exe"), "-") << "a folder changed after its index";
+}
+
 // What DosFindNames handed over, as "name" with "\\" behind a directory and "*" behind a
 // host program.
 std::vector<std::string> found;

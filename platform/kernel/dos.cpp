@@ -272,14 +272,52 @@ void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
     if (!ok || rename(temp.c_str(), file.c_str()) != 0) unlink(temp.c_str());
 }
 
-// False only when the directory surely holds no name that folds to `folded`.
+bool IsSettled(const struct stat& info) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - info.st_mtim.tv_sec >= SETTLED_SECONDS;
+}
+
+bool Describes(const NameIndex& index, const struct stat& info) {
+    return index.device == info.st_dev && index.inode == info.st_ino && SameTime(index.changed, info.st_mtim);
+}
+
+// Keeps an index made from the folder as `info` describes it, and on disk too when it was
+// read from the folder; one made from a folder changed within the last moments is not kept,
+// since the folder may change again within the same tick of its time.
+void KeepIndex(const std::string& hostDir, const struct stat& info, NameIndex&& index, bool fromFile) {
+    if (!IsSettled(info)) return;
+    if (!fromFile && index.hashes.size() >= INDEX_FILE_MIN_NAMES) WriteIndexFile(hostDir, index);
+    auto kept = indexes.find(hostDir);
+    if (kept != indexes.end()) {
+        indexedNames -= kept->second.hashes.size();
+        indexes.erase(kept);
+    }
+    if (indexedNames + index.hashes.size() > INDEXED_NAMES_KEPT) {
+        indexes.clear();
+        indexedNames = 0;
+    }
+    indexedNames += index.hashes.size();
+    indexes[hostDir] = std::move(index);
+}
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The index kept in memory for the directory, when it still describes it.
+const NameIndex* IndexAtHand(const std::string& hostDir, const struct stat& info) {
+    auto kept = indexes.find(hostDir);
+    return kept != indexes.end() && Describes(kept->second, info) ? &kept->second : nullptr;
+}
+
+// False only when the directory surely holds no name that folds to `folded`. Reads the
+// folder (or the index kept on disk for it) when no index in memory describes it.
 bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
     struct stat info;
     if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    auto kept = indexes.find(hostDir);
-    if (kept != indexes.end() && kept->second.device == info.st_dev && kept->second.inode == info.st_ino &&
-        SameTime(kept->second.changed, info.st_mtim)) {
-        return std::binary_search(kept->second.hashes.begin(), kept->second.hashes.end(), NameHash(folded));
+    if (const NameIndex* kept = IndexAtHand(hostDir, info)) {
+        return std::binary_search(kept->hashes.begin(), kept->hashes.end(), NameHash(folded));
     }
     NameIndex fresh;
     const bool fromFile = ReadIndexFile(hostDir, info, &fresh);
@@ -290,41 +328,143 @@ bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
         fresh.inode = info.st_ino;
         fresh.changed = info.st_mtim;
         while (const dirent* entry = readdir(dir)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            fresh.hashes.push_back(NameHash(Folded(name)));
+            if (!IsDotOrDotDot(entry->d_name)) fresh.hashes.push_back(NameHash(Folded(entry->d_name)));
         }
         closedir(dir);
         std::sort(fresh.hashes.begin(), fresh.hashes.end());
     }
     const bool found = std::binary_search(fresh.hashes.begin(), fresh.hashes.end(), NameHash(folded));
-    // A folder changed within the last moments may change again within the same tick of its
-    // time: its index is used this once.
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_sec - info.st_mtim.tv_sec < SETTLED_SECONDS) return found;
-    if (!fromFile && fresh.hashes.size() >= INDEX_FILE_MIN_NAMES) WriteIndexFile(hostDir, fresh);
-    if (kept != indexes.end()) {
-        indexedNames -= kept->second.hashes.size();
-        indexes.erase(kept);
-    }
-    if (indexedNames + fresh.hashes.size() > INDEXED_NAMES_KEPT) {
-        indexes.clear();
-        indexedNames = 0;
-    }
-    indexedNames += fresh.hashes.size();
-    indexes[hostDir] = std::move(fresh);
+    KeepIndex(hostDir, info, std::move(fresh), fromFile);
     return found;
+}
+
+// ---- Indexing while idle ----
+// The folders whose index a lookup wanted and did not find at hand, and at first those of
+// the host's PATH: read a slice at a time while the program has nothing else to do, so that
+// no Enter waits for a whole folder to be read.
+constexpr size_t IDLE_NAMES_PER_SLICE = 4096;
+
+std::vector<std::string> waitingFolders;  // oldest first, each once
+bool pathQueued = false;
+
+struct Indexing {
+    std::string hostDir;
+    DIR* dir = nullptr;
+    struct stat info = {};
+    NameIndex fresh;
+};
+Indexing indexing;
+
+void StopIndexing() {
+    if (indexing.dir) closedir(indexing.dir);
+    indexing = Indexing();
+}
+
+void AskForIndex(const std::string& hostDir) {
+    if (hostDir == indexing.hostDir) return;
+    if (std::find(waitingFolders.begin(), waitingFolders.end(), hostDir) == waitingFolders.end()) {
+        waitingFolders.push_back(hostDir);
+    }
+}
+
+void QueueHostPath() {
+    pathQueued = true;
+    const char* path = std::getenv("PATH");
+    if (!path) return;
+    for (const std::string& folder : SplitAt(path, ":")) {
+        if (folder[0] == '/') AskForIndex(NormalizeHost(folder));
+    }
+}
+
+// Starts on the next waiting folder that has no index at hand: one kept on disk is taken
+// at once. False when none is left.
+bool StartIndexing() {
+    while (!waitingFolders.empty()) {
+        const std::string hostDir = waitingFolders.front();
+        waitingFolders.erase(waitingFolders.begin());
+        struct stat info;
+        if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || IndexAtHand(hostDir, info)) continue;
+        NameIndex fromFile;
+        if (ReadIndexFile(hostDir, info, &fromFile)) {
+            KeepIndex(hostDir, info, std::move(fromFile), true);
+            return true;
+        }
+        indexing.dir = opendir(hostDir.c_str());
+        if (!indexing.dir) continue;
+        indexing.hostDir = hostDir;
+        indexing.info = info;
+        indexing.fresh.device = info.st_dev;
+        indexing.fresh.inode = info.st_ino;
+        indexing.fresh.changed = info.st_mtim;
+        return true;
+    }
+    return false;
+}
+
+// Reads a slice of the folder being indexed; keeps its index once the whole folder is read
+// and has not changed meanwhile.
+void ContinueIndexing() {
+    for (size_t n = 0; n < IDLE_NAMES_PER_SLICE; ++n) {
+        const dirent* entry = readdir(indexing.dir);
+        if (!entry) {
+            std::sort(indexing.fresh.hashes.begin(), indexing.fresh.hashes.end());
+            struct stat now;
+            if (stat(indexing.hostDir.c_str(), &now) == 0 && Describes(indexing.fresh, now)) {
+                KeepIndex(indexing.hostDir, now, std::move(indexing.fresh), false);
+            }
+            StopIndexing();
+            return;
+        }
+        if (!IsDotOrDotDot(entry->d_name)) indexing.fresh.hashes.push_back(NameHash(Folded(entry->d_name)));
+    }
+}
+
+// Where a name is looked up without reading its folder: the exact spelling, then the
+// name in capitals and in small letters (capitals first, as the first spelling by byte
+// order wins), and the folder's index when one is at hand.
+enum class Direct {
+    FOUND,
+    MISSING,  // no such folder
+    INDEXED,  // not found so, but the folder's index is at hand to ask
+    UNSURE,   // not found so, and the folder may hold another spelling
+};
+
+Direct LookupDirectly(const std::string& hostDir, const std::string& name, std::string* hostName) {
+    struct stat info;
+    // The folder itself is looked at only when an index of it may be at hand.
+    if (indexes.count(hostDir) != 0) {
+        if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Direct::MISSING;
+        if (IndexAtHand(hostDir, info)) return Direct::INDEXED;
+    }
+    for (const std::string& spelling : {codepage::UpperName(name), Folded(name)}) {
+        if (spelling != name && fstatat(AT_FDCWD, JoinHost(hostDir, {spelling}).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            *hostName = spelling;
+            return Direct::FOUND;
+        }
+    }
+    AskForIndex(hostDir);
+    return Direct::UNSURE;
 }
 
 // The host spelling of one name in a host directory: the name itself when it exists as
 // typed, else the first (by byte order) that differs from it only in case, else the name
-// whose alias it is.
-bool LookupName(const std::string& hostDir, const std::string& name, std::string* hostName) {
+// whose alias it is. With `unsure`, a folder whose index is not at hand is not read: the
+// name is looked for in capitals and small letters only, and *unsure is set when that
+// finds nothing, since another spelling may still be there.
+bool LookupName(const std::string& hostDir, const std::string& name, std::string* hostName, bool* unsure = nullptr) {
     struct stat info;
     if (lstat(JoinHost(hostDir, {name}).c_str(), &info) == 0) {
         *hostName = name;
         return true;
+    }
+    if (unsure && !codepage::LooksLikeAlias(name)) {
+        const Direct direct = LookupDirectly(hostDir, name, hostName);
+        if (direct == Direct::FOUND) return true;
+        if (direct == Direct::MISSING) return false;
+        if (direct == Direct::UNSURE) {
+            *unsure = true;
+            return false;
+        }
     }
     // Most names looked for and not there as typed are not there at all.
     if (!codepage::LooksLikeAlias(name) && !MayHoldFolded(hostDir, Folded(name))) return false;
@@ -349,9 +489,12 @@ struct Parsed {
     int error = DOSERR_PATH_NOT_FOUND;  // why not ok
     int drive = 0;
     std::vector<std::string> names;
+    bool endsInName = false;    // the path's last part is a name, not "." or ".." or none
+    bool lastMissing = false;  // and that name was not found: the path exists not
 };
 
-Parsed ParseDosPath(const std::string& dosPath) {
+// With `unsure`, the last name is looked up as LookupName does with it.
+Parsed ParseDosPath(const std::string& dosPath, bool* unsure = nullptr) {
     EnsureDrives();
     Parsed parsed;
     parsed.drive = currentDrive;
@@ -375,7 +518,9 @@ Parsed ParseDosPath(const std::string& dosPath) {
     // no name can be looked up, and the names stay as typed.
     std::string parent = JoinHost(drive.root, parsed.names);
     std::vector<size_t> parentLengths;
-    for (const std::string& name : SplitNames(rest)) {
+    const std::vector<std::string> names = SplitNames(rest);
+    for (size_t at = 0; at < names.size(); ++at) {
+        const std::string& name = names[at];
         if (name == ".") continue;
         if (name == "..") {
             // The drive's root is as far up as a DOS path reaches.
@@ -390,8 +535,13 @@ Parsed ParseDosPath(const std::string& dosPath) {
             continue;
         }
         std::string hostName;
-        const bool found = parent.size() + name.size() < PATH_MAX && LookupName(parent, name, &hostName);
+        const bool found = parent.size() + name.size() < PATH_MAX &&
+                           LookupName(parent, name, &hostName, at + 1 == names.size() ? unsure : nullptr);
         parsed.names.push_back(found ? hostName : name);
+        if (at + 1 == names.size()) {
+            parsed.endsInName = true;
+            parsed.lastMissing = !found;
+        }
         parentLengths.push_back(parent.size());
         if (parent.empty() || parent.back() != '/') parent += '/';
         parent += parsed.names.back();
@@ -408,6 +558,7 @@ Resolved Complete(const Parsed& parsed) {
     resolved.dosPath = JoinDos(parsed.drive, parsed.names);
     resolved.hostPath = JoinHost(drives[parsed.drive].root, parsed.names);
     struct stat info;
+    if (parsed.lastMissing) return resolved;
     if (stat(resolved.hostPath.c_str(), &info) == 0) {
         resolved.exists = true;
         resolved.isDirectory = S_ISDIR(info.st_mode);
@@ -486,6 +637,9 @@ void ResetDrives() {
     // A new start remembers no folder: what it knows of them it reads again, or from disk.
     indexes.clear();
     indexedNames = 0;
+    StopIndexing();
+    waitingFolders.clear();
+    pathQueued = false;
     for (Drive& drive : drives) drive = Drive();
     currentDrive = 2;
 
@@ -618,8 +772,16 @@ bool FindHostName(const std::string& hostDir, const std::string& name, std::stri
 
 Resolved Resolve(const std::string& dosPath) { return Complete(ParseDosPath(dosPath)); }
 
-bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out) {
-    Resolved resolved = Resolve(dosPath);
+bool IndexWhenIdle() {
+    if (!pathQueued) QueueHostPath();
+    if (!indexing.dir && !StartIndexing()) return false;
+    if (indexing.dir) ContinueIndexing();
+    return indexing.dir || !waitingFolders.empty();
+}
+
+bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out, bool* unsure) {
+    const Parsed parsed = ParseDosPath(dosPath, unsure);
+    Resolved resolved = Complete(parsed);
     if (resolved.ok && resolved.exists) {
         *out = resolved;
         return true;
@@ -627,7 +789,19 @@ bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out) {
     if (!exeAlias || !EndsWithFolded(dosPath, ".exe") || dosPath.size() <= 4) return false;
     const std::string bare = dosPath.substr(0, dosPath.size() - 4);
     if (IsSeparator(bare.back()) || bare.back() == ':') return false;
-    resolved = Resolve(bare);
+    const std::string bareName = parsed.endsInName ? parsed.names.back().substr(0, parsed.names.back().size() - 4) : "";
+    if (bareName.empty() || bareName == "." || bareName == "..") {
+        resolved = Complete(ParseDosPath(bare, unsure));
+    } else {
+        // The same folder: its path is not looked up again.
+        Parsed sibling = parsed;
+        sibling.names.pop_back();
+        std::string hostName;
+        const std::string folder = JoinHost(drives[parsed.drive].root, sibling.names);
+        sibling.lastMissing = !LookupName(folder, bareName, &hostName, unsure);
+        sibling.names.push_back(sibling.lastMissing ? bareName : hostName);
+        resolved = Complete(sibling);
+    }
     if (!resolved.ok || !resolved.exists || resolved.isDirectory) return false;
     struct stat info;
     if (stat(resolved.hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0111) == 0) return false;
@@ -804,7 +978,7 @@ bool ListDirectory(const std::string& hostDir, std::vector<Entry>* entries, List
     const int at = dirfd(dir);
     while (const dirent* found = readdir(dir)) {
         const char* name = found->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        if (IsDotOrDotDot(name)) continue;
         entries->emplace_back();
         Entry& entry = entries->back();
         entry.name = name;

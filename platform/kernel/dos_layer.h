@@ -75,7 +75,17 @@ bool FindHostName(const std::string& hostDir, const std::string& name, std::stri
 
 // Like Resolve, but only an existing entry counts. With exeAlias, "NAME.exe" also finds an
 // executable host file "NAME", so that the launcher's ".exe" search finds host programs.
-bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out);
+// With `unsure`, the last name's folder is never read on the spot: where no index of it is
+// at hand, the name is looked for as typed, in capitals and in small letters only, the
+// folder is left to IndexWhenIdle, and *unsure is set when nothing is found, since the
+// folder may hold the name in another mix of cases (so a search along PATH takes a direct
+// hit first and reads folders only when nothing is found so).
+bool FindExisting(const std::string& dosPath, bool exeAlias, Resolved* out, bool* unsure = nullptr);
+
+// Indexes a slice of the folders that lookups have left for later (and at first those of
+// the host's PATH): for the program's message loop to call when nothing else waits. True
+// while more is left to do.
+bool IndexWhenIdle();
 
 // The DOS path of a host path, through the drive whose root holds it most closely;
 // empty when no drive holds it.

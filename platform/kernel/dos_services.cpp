@@ -138,24 +138,34 @@ INT RenameFile(LPCSTR oldName, LPCSTR newName) {
     return 0;
 }
 
+// The name itself, then its file part in each folder of PATH. With `unsure`, folders are
+// not read (see dos::FindExisting) and *unsure tells whether a miss is certain.
+bool SearchAlongPath(const std::string& text, const std::string& file, const std::string& path, bool exeAlias,
+                     dos::Resolved* found, bool* inCurrentDir, bool* unsure) {
+    *inCurrentDir = dos::FindExisting(text, exeAlias, found, unsure);
+    if (*inCurrentDir) return true;
+    if (file.empty()) return false;
+    for (std::string directory : dos::DosSearchFolders(path)) {
+        if (!dos::IsSeparator(directory.back())) directory += '\\';
+        if (dos::FindExisting(directory + file, exeAlias, found, unsure)) return true;
+    }
+    return false;
+}
+
 INT SearchFile(LPCSTR name, LPSTR result, INT size) {
     const std::string text = Host(name);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
     const bool exeAlias = dos::EndsWithFolded(text, ".exe");
-    dos::Resolved found;
-    bool any = dos::FindExisting(text, exeAlias, &found);
-    const bool inCurrentDir = any;
     const std::string file = FilePart(text);
     const std::string path = DosPathVariable();
-    if (!any && !file.empty()) {
-        for (std::string directory : dos::DosSearchFolders(path)) {
-            if (!dos::IsSeparator(directory.back())) directory += '\\';
-            if (dos::FindExisting(directory + file, exeAlias, &found)) {
-                any = true;
-                break;
-            }
-        }
-    }
+    dos::Resolved found;
+    bool inCurrentDir = false;
+    // Direct lookups first, as a shell's: reading the folders of a long PATH to rule out
+    // other mixes of case cost a hundred times the start of the program. Only when they
+    // find nothing are the folders not yet indexed read.
+    bool unsure = false;
+    bool any = SearchAlongPath(text, file, path, exeAlias, &found, &inCurrentDir, &unsure);
+    if (!any && unsure) any = SearchAlongPath(text, file, path, exeAlias, &found, &inCurrentDir, nullptr);
     if (!any) return DOSERR_FILE_NOT_FOUND;
     if (file == text) {
         dos::PathSearch search;
