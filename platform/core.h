@@ -27,9 +27,9 @@ constexpr INT EDIT_INSET = 3;        // from a bordered edit box's left edge to 
 
 struct ScrollBar {
     bool present = false;
-    INT min = 0;
-    INT max = 100;
-    INT pos = 0;
+    int min = 0;
+    int max = 100;
+    int pos = 0;
 };
 
 struct TextRun {
@@ -39,22 +39,22 @@ struct TextRun {
 };
 
 struct EditState {
-    INT limit = 30000;
-    INT selStart = 0;  // selection anchor
-    INT selEnd = 0;    // caret
-    INT scroll = 0;    // the first character shown: the box scrolls to keep the caret in view
+    int limit = 30000;
+    int selStart = 0;  // selection anchor
+    int selEnd = 0;    // caret
+    int scroll = 0;    // the first character shown: the box scrolls to keep the caret in view
 };
 
 struct ButtonState {
-    UINT check = 0;
+    int check = 0;
     bool pushed = false;  // the mouse is down on it
     bool isDefault = false;
 };
 
 struct ListState {
     std::vector<std::string> items;
-    INT selection = -1;
-    INT top = 0;
+    int selection = -1;
+    int top = 0;
 };
 
 // One entry of a popup menu; command 0 is a separator line.

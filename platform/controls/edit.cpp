@@ -10,15 +10,17 @@ namespace platform {
 
 namespace {
 
-constexpr INT EDIT_TEXT_LIMIT = 30000;
+constexpr int EDIT_TEXT_LIMIT = 30000;  // what a new box holds until EM_LIMITTEXT says otherwise
+constexpr int EDIT_MOST_TEXT = 0x7FFF;  // the most EM_LIMITTEXT allows, and what 0 asks for
+constexpr int SEL_TEXT_END = -1;       // an EM_SETSEL end that stands for the end of the text
+
+int Length(const Window& window) { return static_cast<int>(window.text.size()); }
 
 // The text area of an edit box: inside its border, in its own coordinates.
-INT EditLeft(const Window& window) { return (window.style & WS_BORDER) ? EDIT_INSET : 1; }
-INT EditAreaWidth(const Window& window) {
-    return static_cast<INT>(std::max(1, ClientRectOf(window).right - 2 * EditLeft(window)));
-}
+int EditLeft(const Window& window) { return (window.style & WS_BORDER) ? EDIT_INSET : 1; }
+int EditAreaWidth(const Window& window) { return std::max(1, ClientRectOf(window).right - 2 * EditLeft(window)); }
 
-INT SpanWidth(const std::string& text, INT from, INT to) {
+int SpanWidth(const std::string& text, int from, int to) {
     return TextWidth(text.substr(static_cast<size_t>(from)), static_cast<size_t>(to - from));
 }
 
@@ -28,31 +30,31 @@ INT SpanWidth(const std::string& text, INT from, INT to) {
 void EditScrollToCaret(Window& window) {
     EditState& edit = window.edit;
     const std::string& text = window.text;
-    const INT length = static_cast<INT>(text.size());
-    const INT area = EditAreaWidth(window);
-    edit.scroll = std::clamp<INT>(edit.scroll, 0, length);
-    const INT caret = std::clamp<INT>(edit.selEnd, 0, length);
+    const int length = Length(window);
+    const int area = EditAreaWidth(window);
+    edit.scroll = std::clamp(edit.scroll, 0, length);
+    const int caret = std::clamp(edit.selEnd, 0, length);
     if (caret < edit.scroll) {
         // Going left past the edge shows a third of the box ahead of the caret.
         edit.scroll = caret;
-        while (edit.scroll > 0 && SpanWidth(text, static_cast<INT>(edit.scroll - 1), caret) <= area / 3) --edit.scroll;
+        while (edit.scroll > 0 && SpanWidth(text, edit.scroll - 1, caret) <= area / 3) --edit.scroll;
         return;
     }
-    edit.scroll = std::max<INT>(edit.scroll, static_cast<INT>(caret - area));
+    edit.scroll = std::max(edit.scroll, caret - area);
     while (edit.scroll < caret && SpanWidth(text, edit.scroll, caret) >= area) ++edit.scroll;
-    while (edit.scroll > 0 && SpanWidth(text, static_cast<INT>(edit.scroll - 1), length) < area) --edit.scroll;
+    while (edit.scroll > 0 && SpanWidth(text, edit.scroll - 1, length) < area) --edit.scroll;
 }
 
 // The character boundary nearest to a point `x` pixels from the control's left edge.
-INT EditCharAt(const Window& window, INT x) {
+int EditCharAt(const Window& window, int x) {
     const std::string& text = window.text;
-    const INT length = static_cast<INT>(text.size());
-    const INT offset = static_cast<INT>(x - EditLeft(window));
-    if (offset <= 0) return static_cast<INT>(std::max(0, window.edit.scroll - (offset < 0 ? 1 : 0)));
-    INT previous = 0;
-    for (INT i = static_cast<INT>(window.edit.scroll + 1); i <= length; ++i) {
-        const INT width = SpanWidth(text, window.edit.scroll, i);
-        if (width >= offset) return offset - previous < width - offset ? static_cast<INT>(i - 1) : i;
+    const int length = Length(window);
+    const int offset = x - EditLeft(window);
+    if (offset <= 0) return std::max(0, window.edit.scroll - (offset < 0 ? 1 : 0));
+    int previous = 0;
+    for (int i = window.edit.scroll + 1; i <= length; ++i) {
+        const int width = SpanWidth(text, window.edit.scroll, i);
+        if (width >= offset) return offset - previous < width - offset ? i - 1 : i;
         previous = width;
     }
     return length;
@@ -60,38 +62,42 @@ INT EditCharAt(const Window& window, INT x) {
 
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 
+// Whether a character can be typed or pasted into the box: no control characters.
+bool IsTypable(unsigned char c) { return c >= ' ' && c != 127; }
+
 // Ctrl+Left goes to the start of this or the previous word, Ctrl+Right to the next word.
-INT WordLeft(const std::string& text, INT from) {
-    INT i = from;
+int WordLeft(const std::string& text, int from) {
+    int i = from;
     while (i > 0 && !IsWordChar(text[static_cast<size_t>(i - 1)])) --i;
     while (i > 0 && IsWordChar(text[static_cast<size_t>(i - 1)])) --i;
     return i;
 }
 
-INT WordRight(const std::string& text, INT from) {
-    const INT length = static_cast<INT>(text.size());
-    INT i = from;
+int WordRight(const std::string& text, int from) {
+    const int length = static_cast<int>(text.size());
+    int i = from;
     while (i < length && IsWordChar(text[static_cast<size_t>(i)])) ++i;
     while (i < length && !IsWordChar(text[static_cast<size_t>(i)])) ++i;
     return i;
 }
 
 // A point's x in a mouse message's lParam, which may lie left of the control while dragging.
-INT MouseX(LPARAM lParam) { return static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))); }
+int MouseX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 
 std::string EditSelection(const Window& window) {
-    const INT start = std::min(window.edit.selStart, window.edit.selEnd);
-    const INT end = std::max(window.edit.selStart, window.edit.selEnd);
+    const int start = std::min(window.edit.selStart, window.edit.selEnd);
+    const int end = std::max(window.edit.selStart, window.edit.selEnd);
     return window.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
+// Puts `insert` in place of the selection, cut to the room the limit leaves (with a beep and
+// EN_MAXTEXT), then tells the parent EN_CHANGE. The parent may change or destroy the box
+// while it hears of it: callers touch the window no more after this.
 void EditReplaceSelection(HWND hWnd, Window& window, const std::string& insert) {
     EditState& edit = window.edit;
-    INT start = std::min(edit.selStart, edit.selEnd);
-    INT end = std::max(edit.selStart, edit.selEnd);
-    const INT length = static_cast<INT>(window.text.size());
-    start = std::clamp<INT>(start, 0, length);
-    end = std::clamp<INT>(end, 0, length);
+    const int length = Length(window);
+    const int start = std::clamp(std::min(edit.selStart, edit.selEnd), 0, length);
+    const int end = std::clamp(std::max(edit.selStart, edit.selEnd), 0, length);
     const size_t room = static_cast<size_t>(edit.limit) - (window.text.size() - static_cast<size_t>(end - start));
     std::string piece = insert;
     if (piece.size() > room) {
@@ -100,14 +106,14 @@ void EditReplaceSelection(HWND hWnd, Window& window, const std::string& insert) 
         Notify(hWnd, EN_MAXTEXT);
     }
     window.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), piece);
-    edit.selStart = edit.selEnd = static_cast<INT>(start + static_cast<INT>(piece.size()));
+    edit.selStart = edit.selEnd = start + static_cast<int>(piece.size());
     EditScrollToCaret(window);
     Invalidate(hWnd, false);
     Notify(hWnd, EN_CHANGE);
 }
 
-void EditMoveCaret(Window& window, INT to, bool extend) {
-    to = std::clamp<INT>(to, 0, static_cast<INT>(window.text.size()));
+void EditMoveCaret(Window& window, int to, bool extend) {
+    to = std::clamp(to, 0, Length(window));
     window.edit.selEnd = to;
     if (!extend) window.edit.selStart = to;
     EditScrollToCaret(window);
@@ -118,7 +124,7 @@ std::string PasteableText(const std::string& clipboard) {
     std::string text;
     for (char c : clipboard) {
         if (c == '\r' || c == '\n') break;
-        if (static_cast<unsigned char>(c) >= 32 && c != 127) text.push_back(c);
+        if (IsTypable(static_cast<unsigned char>(c))) text.push_back(c);
     }
     return text;
 }
@@ -132,175 +138,244 @@ void EditCopy(const Window& window) {
     if (!selected.empty()) CurrentBackend().SetClipboardText(codepage::HostText(selected));
 }
 
+void EditPaste(HWND hWnd, Window& window) { EditReplaceSelection(hWnd, window, PasteableText(DesktopClipboard())); }
+
+void EditCut(HWND hWnd, Window& window) {
+    EditCopy(window);
+    EditReplaceSelection(hWnd, window, "");
+}
+
+// Backspace takes the selection, or else the character before the caret.
+void DeleteBack(HWND hWnd, Window& window) {
+    EditState& edit = window.edit;
+    if (edit.selStart == edit.selEnd) {
+        if (edit.selEnd == 0) return;
+        edit.selStart = edit.selEnd - 1;
+    }
+    EditReplaceSelection(hWnd, window, "");
+}
+
+// Delete takes the selection, or else the character after the caret.
+void DeleteForward(HWND hWnd, Window& window) {
+    EditState& edit = window.edit;
+    if (edit.selStart == edit.selEnd) {
+        if (edit.selEnd >= Length(window)) return;
+        ++edit.selEnd;
+    }
+    EditReplaceSelection(hWnd, window, "");
+}
+
+// Ctrl with C, Insert, X or V uses the clipboard; with an arrow it moves by words. False for
+// any other key, which then acts as it does without Ctrl.
+bool ControlKey(HWND hWnd, Window& window, WPARAM key, bool extend) {
+    switch (key) {
+    case 'C':
+    case VK_INSERT:
+        EditCopy(window);
+        return true;
+    case 'X':
+        if (window.edit.selStart != window.edit.selEnd) EditCut(hWnd, window);
+        return true;
+    case 'V':
+        EditPaste(hWnd, window);
+        return true;
+    case VK_LEFT:
+        EditMoveCaret(window, WordLeft(window.text, window.edit.selEnd), extend);
+        Invalidate(hWnd, false);
+        return true;
+    case VK_RIGHT:
+        EditMoveCaret(window, WordRight(window.text, window.edit.selEnd), extend);
+        Invalidate(hWnd, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Shift+Insert pastes, Shift+Delete cuts the selection. False for any other key (and for
+// Shift+Delete with nothing selected, which deletes as Delete does).
+bool ShiftKey(HWND hWnd, Window& window, WPARAM key) {
+    if (key == VK_INSERT) {
+        EditPaste(hWnd, window);
+        return true;
+    }
+    if (key == VK_DELETE && window.edit.selStart != window.edit.selEnd) {
+        EditCut(hWnd, window);
+        return true;
+    }
+    return false;
+}
+
+// The arrows, Home and End move the caret (with Shift, the selection's end); Delete deletes.
+void MoveKey(HWND hWnd, Window& window, WPARAM key, bool extend) {
+    const EditState& edit = window.edit;
+    const bool selected = edit.selStart != edit.selEnd;
+    switch (key) {
+    case VK_LEFT:
+        // Without Shift, a selection collapses to its left end before the caret moves.
+        EditMoveCaret(window, selected && !extend ? std::min(edit.selStart, edit.selEnd) : edit.selEnd - 1, extend);
+        break;
+    case VK_RIGHT:
+        EditMoveCaret(window, selected && !extend ? std::max(edit.selStart, edit.selEnd) : edit.selEnd + 1, extend);
+        break;
+    case VK_HOME:
+        EditMoveCaret(window, 0, extend);
+        break;
+    case VK_END:
+        EditMoveCaret(window, Length(window), extend);
+        break;
+    case VK_DELETE:
+        DeleteForward(hWnd, window);
+        return;
+    default:
+        return;
+    }
+    Invalidate(hWnd, false);
+}
+
+// ---- Messages ----------------------------------------------------------------------------
+
+void OnCreate(Window& window) {
+    window.edit.limit = EDIT_TEXT_LIMIT;
+    window.edit.selStart = window.edit.selEnd = Length(window);
+}
+
+// New text puts the caret at its end.
+LRESULT OnSetText(HWND hWnd, WPARAM wParam, LPARAM lParam) {
+    DefWindowProc(hWnd, WM_SETTEXT, wParam, lParam);
+    Window* window = Find(hWnd);
+    if (!window) return TRUE;
+    window->edit.selStart = window->edit.selEnd = Length(*window);
+    EditScrollToCaret(*window);
+    Notify(hWnd, EN_CHANGE);
+    return TRUE;
+}
+
+void OnLimitText(Window& window, WPARAM limit) {
+    window.edit.limit = limit == 0 ? EDIT_MOST_TEXT : std::min<int>(limit, EDIT_MOST_TEXT);
+}
+
+// The selection runs from the low word to the high word, the caret at the high word. Each is
+// a 16-bit position: -1 stands for the end of the text, any other below 0 for its start.
+void OnSetSel(HWND hWnd, Window& window, LPARAM lParam) {
+    const int length = Length(window);
+    const int low = static_cast<int16_t>(LOWORD(lParam));
+    const int high = static_cast<int16_t>(HIWORD(lParam));
+    const int start = low == SEL_TEXT_END ? length : low;
+    const int end = high == SEL_TEXT_END ? length : high;
+    window.edit.selStart = std::clamp(start, 0, length);
+    window.edit.selEnd = std::clamp(end, 0, length);
+    EditScrollToCaret(window);
+    Invalidate(hWnd, false);
+}
+
+LRESULT OnGetSel(const Window& window) {
+    return MAKELONG(std::min(window.edit.selStart, window.edit.selEnd),
+                    std::max(window.edit.selStart, window.edit.selEnd));
+}
+
+void OnChar(HWND hWnd, Window& window, WPARAM wParam) {
+    const unsigned char ch = static_cast<unsigned char>(wParam);
+    if (ch == '\b') {
+        DeleteBack(hWnd, window);
+        return;
+    }
+    if (IsTypable(ch)) EditReplaceSelection(hWnd, window, std::string(1, static_cast<char>(ch)));
+}
+
+void OnKeyDown(HWND hWnd, Window& window, WPARAM key) {
+    const bool extend = (KeyModifiers() & MOD_SHIFT) != 0;
+    if ((KeyModifiers() & MOD_CONTROL) && ControlKey(hWnd, window, key, extend)) return;
+    if (extend && ShiftKey(hWnd, window, key)) return;
+    MoveKey(hWnd, window, key, extend);
+}
+
+// A press takes the focus, puts the caret at the pointer (Shift: the selection's end) and
+// holds the mouse until the release, so that dragging selects.
+void OnLButtonDown(HWND hWnd, LPARAM lParam) {
+    SetFocus(hWnd);
+    Window* window = Find(hWnd);
+    if (!window) return;
+    EditMoveCaret(*window, EditCharAt(*window, MouseX(lParam)), (KeyModifiers() & MOD_SHIFT) != 0);
+    SetCaptureWindow(hWnd);
+    Invalidate(hWnd, false);
+}
+
+void OnMouseMove(HWND hWnd, Window& window, LPARAM lParam) {
+    if (CaptureWindow() != hWnd) return;
+    EditMoveCaret(window, EditCharAt(window, MouseX(lParam)), true);
+    Invalidate(hWnd, false);
+}
+
+// A double click selects the word under the pointer (or the blanks there).
+void OnLButtonDblClk(HWND hWnd, LPARAM lParam) {
+    SetFocus(hWnd);
+    Window* window = Find(hWnd);
+    if (!window) return;
+    const std::string& text = window->text;
+    const int length = Length(*window);
+    if (length == 0) return;
+    const int at = std::min(EditCharAt(*window, MouseX(lParam)), length - 1);
+    const bool word = IsWordChar(text[static_cast<size_t>(at)]);
+    int start = at;
+    int end = at;
+    while (start > 0 && IsWordChar(text[static_cast<size_t>(start - 1)]) == word) --start;
+    while (end < length && IsWordChar(text[static_cast<size_t>(end)]) == word) ++end;
+    window->edit.selStart = start;
+    EditMoveCaret(*window, end, true);
+    SetCaptureWindow(hWnd);
+    Invalidate(hWnd, false);
+}
+
+void OnKillFocus(HWND hWnd) {
+    if (CaptureWindow() == hWnd) ReleaseCaptureWindow();
+    Notify(hWnd, EN_KILLFOCUS);
+}
+
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = Find(hWnd);
     if (!window) return 0;
-    EditState& edit = window->edit;
     switch (message) {
     case WM_CREATE:
-        edit.limit = EDIT_TEXT_LIMIT;
-        edit.selStart = edit.selEnd = static_cast<INT>(window->text.size());
+        OnCreate(*window);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT: {
-        DefWindowProc(hWnd, message, wParam, lParam);
-        window = Find(hWnd);
-        if (!window) return TRUE;
-        window->edit.selStart = window->edit.selEnd = static_cast<INT>(window->text.size());
-        EditScrollToCaret(*window);
-        Notify(hWnd, EN_CHANGE);
-        return TRUE;
-    }
+    case WM_SETTEXT:
+        return OnSetText(hWnd, wParam, lParam);
     case EM_LIMITTEXT:
-        edit.limit = wParam == 0 ? 0x7FFF : static_cast<INT>(std::min<UINT>(wParam, 0x7FFF));
+        OnLimitText(*window, wParam);
         return 0;
-    case EM_SETSEL: {
-        const INT length = static_cast<INT>(window->text.size());
-        INT start = static_cast<INT>(LOWORD(lParam));
-        INT end = static_cast<INT>(HIWORD(lParam));
-        if (LOWORD(lParam) == 0xFFFF) start = length;
-        if (HIWORD(lParam) == 0xFFFF) end = length;
-        edit.selStart = std::clamp<INT>(start, 0, length);
-        edit.selEnd = std::clamp<INT>(end, 0, length);
-        EditScrollToCaret(*window);
-        Invalidate(hWnd, false);
+    case EM_SETSEL:
+        OnSetSel(hWnd, *window, lParam);
         return 0;
-    }
     case EM_GETSEL:
-        return MAKELONG(std::min(edit.selStart, edit.selEnd), std::max(edit.selStart, edit.selEnd));
-    case WM_CHAR: {
-        const unsigned char ch = static_cast<unsigned char>(wParam);
-        if (ch == 8) {
-            if (edit.selStart == edit.selEnd) {
-                if (edit.selEnd == 0) return 0;
-                edit.selStart = static_cast<INT>(edit.selEnd - 1);
-            }
-            EditReplaceSelection(hWnd, *window, "");
-            return 0;
-        }
-        if (ch < 32 || ch == 127) return 0;
-        EditReplaceSelection(hWnd, *window, std::string(1, static_cast<char>(ch)));
+        return OnGetSel(*window);
+    case WM_CHAR:
+        OnChar(hWnd, *window, wParam);
         return 0;
-    }
-    case WM_KEYDOWN: {
-        const bool extend = (KeyModifiers() & MOD_SHIFT) != 0;
-        const bool control = (KeyModifiers() & MOD_CONTROL) != 0;
-        const bool selected = edit.selStart != edit.selEnd;
-        if (control) {
-            switch (wParam) {
-            case 'C':
-            case VK_INSERT:
-                EditCopy(*window);
-                return 0;
-            case 'X':
-                EditCopy(*window);
-                if (selected) EditReplaceSelection(hWnd, *window, "");
-                return 0;
-            case 'V':
-                EditReplaceSelection(hWnd, *window, PasteableText(DesktopClipboard()));
-                return 0;
-            case VK_LEFT:
-                EditMoveCaret(*window, WordLeft(window->text, edit.selEnd), extend);
-                Invalidate(hWnd, false);
-                return 0;
-            case VK_RIGHT:
-                EditMoveCaret(*window, WordRight(window->text, edit.selEnd), extend);
-                Invalidate(hWnd, false);
-                return 0;
-            default:
-                break;
-            }
-        }
-        if (extend && wParam == VK_INSERT) {
-            EditReplaceSelection(hWnd, *window, PasteableText(DesktopClipboard()));
-            return 0;
-        }
-        if (extend && wParam == VK_DELETE && selected) {
-            EditCopy(*window);
-            EditReplaceSelection(hWnd, *window, "");
-            return 0;
-        }
-        switch (wParam) {
-        case VK_LEFT:
-            if (!extend && edit.selStart != edit.selEnd) {
-                EditMoveCaret(*window, std::min(edit.selStart, edit.selEnd), false);
-            } else {
-                EditMoveCaret(*window, static_cast<INT>(edit.selEnd - 1), extend);
-            }
-            break;
-        case VK_RIGHT:
-            if (!extend && edit.selStart != edit.selEnd) {
-                EditMoveCaret(*window, std::max(edit.selStart, edit.selEnd), false);
-            } else {
-                EditMoveCaret(*window, static_cast<INT>(edit.selEnd + 1), extend);
-            }
-            break;
-        case VK_HOME:
-            EditMoveCaret(*window, 0, extend);
-            break;
-        case VK_END:
-            EditMoveCaret(*window, static_cast<INT>(window->text.size()), extend);
-            break;
-        case VK_DELETE:
-            if (edit.selStart == edit.selEnd) {
-                if (edit.selEnd >= static_cast<INT>(window->text.size())) return 0;
-                edit.selEnd = static_cast<INT>(edit.selEnd + 1);
-            }
-            EditReplaceSelection(hWnd, *window, "");
-            return 0;
-        default:
-            return 0;
-        }
-        Invalidate(hWnd, false);
+    case WM_KEYDOWN:
+        OnKeyDown(hWnd, *window, wParam);
         return 0;
-    }
-    case WM_LBUTTONDOWN: {
-        SetFocus(hWnd);
-        window = Find(hWnd);
-        if (!window) return 0;
-        EditMoveCaret(*window, EditCharAt(*window, MouseX(lParam)), (KeyModifiers() & MOD_SHIFT) != 0);
-        SetCaptureWindow(hWnd);
-        Invalidate(hWnd, false);
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(hWnd, lParam);
         return 0;
-    }
     case WM_MOUSEMOVE:
-        if (CaptureWindow() != hWnd) return 0;
-        EditMoveCaret(*window, EditCharAt(*window, MouseX(lParam)), true);
-        Invalidate(hWnd, false);
+        OnMouseMove(hWnd, *window, lParam);
         return 0;
     case WM_LBUTTONUP:
         if (CaptureWindow() == hWnd) ReleaseCaptureWindow();
         return 0;
-    case WM_LBUTTONDBLCLK: {
-        // A double click selects the word under the pointer (or the blanks there).
-        SetFocus(hWnd);
-        window = Find(hWnd);
-        if (!window) return 0;
-        const std::string& text = window->text;
-        const INT length = static_cast<INT>(text.size());
-        INT at = EditCharAt(*window, MouseX(lParam));
-        if (at >= length && at > 0) at = static_cast<INT>(length - 1);
-        if (length == 0) return 0;
-        const bool word = IsWordChar(text[static_cast<size_t>(at)]);
-        INT start = at;
-        INT end = at;
-        while (start > 0 && IsWordChar(text[static_cast<size_t>(start - 1)]) == word) --start;
-        while (end < length && IsWordChar(text[static_cast<size_t>(end)]) == word) ++end;
-        window->edit.selStart = start;
-        EditMoveCaret(*window, end, true);
-        SetCaptureWindow(hWnd);
-        Invalidate(hWnd, false);
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(hWnd, lParam);
         return 0;
-    }
     case WM_SETFOCUS:
         Notify(hWnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        if (CaptureWindow() == hWnd) ReleaseCaptureWindow();
-        Notify(hWnd, EN_KILLFOCUS);
+        OnKillFocus(hWnd);
         return 0;
     case WM_SIZE:
         EditScrollToCaret(*window);
