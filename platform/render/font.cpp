@@ -1,13 +1,18 @@
-// Text through SDL_ttf: the font file found on the host, strings rendered without smoothing
-// and copied into the canvas pixel by pixel.
+// Text through FreeType: the font file found on the host, each glyph hinted for a one-bit
+// target and drawn without smoothing, copied into the canvas pixel by pixel.
 #include "platform/render/font.h"
 
-#include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/codepage.h"
@@ -22,75 +27,260 @@ constexpr int LARGEST_POINTS = 16;
 constexpr int SMALLEST_POINTS = 8;
 constexpr int FIRST_GUESS_POINTS = 11;  // right for DejaVu Sans Bold
 constexpr double AVERAGE_WIDTH = 8.0;  // the dialog base unit across
+constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
+constexpr uint32_t SOFT_HYPHEN = 0xAD;  // marks where a word may break: takes no room, shows nothing
 
-TTF_Font* systemFont = nullptr;
-TTF_Font* symbolFont = nullptr;
+// 26.6 fixed point to whole pixels.
+int Floor(FT_Pos value) { return static_cast<int>((value & -64) / 64); }
+int Ceil(FT_Pos value) { return Floor(value + 63); }
+
+// One glyph at one size: the box its outline takes (for the line's extent), its advance, and
+// its one-bit image, one byte a pixel.
+struct Glyph {
+    int boxLeft = 0;
+    int boxTop = 0;
+    int boxWidth = 0;
+    int boxRows = 0;
+    FT_Pos advance = 0;  // 26.6, hinted
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> bits;
+};
+
+// A glyph placed on a line: its pen position in 26.6 from the line's start.
+struct Placed {
+    const Glyph* glyph;
+    FT_Pos x;
+};
+
+// A line of text laid out: where its glyphs go, and the box they fill. Glyphs reaching left
+// of the pen's start or above the line shift the whole box (`shiftX`, `shiftY`).
+struct Line {
+    std::vector<Placed> glyphs;
+    int width = 0;
+    int height = 0;
+    int shiftX = 0;
+    int shiftY = 0;
+};
+
+FT_Library library = nullptr;
+
+class Font {
+public:
+    ~Font() {
+        if (face_) FT_Done_Face(face_);
+    }
+
+    bool Open(const std::string& file, int points) {
+        if (FT_New_Face(library, file.c_str(), 0, &face_) != 0) {
+            face_ = nullptr;
+            return false;
+        }
+        ChooseCharMap();
+        if (!FT_IS_SCALABLE(face_) || FT_Set_Char_Size(face_, 0, points * 64, 0, 0) != 0) return false;
+        const FT_Fixed scale = face_->size->metrics.y_scale;
+        ascent_ = Ceil(FT_MulFix(face_->ascender, scale));
+        height_ = Ceil(FT_MulFix(face_->ascender - face_->descender, scale));
+        return true;
+    }
+
+    int Ascent() const { return ascent_; }
+    int Height() const { return height_; }
+
+    // Glyphs follow each other by their hinted advances, without kerning.
+    Line Layout(const std::string& utf8) {
+        Line line;
+        FT_Pos x = 0;
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = height_;
+        for (size_t at = 0; at < utf8.size();) {
+            const uint32_t code = Decode(utf8, &at);
+            FT_UInt index = FT_Get_Char_Index(face_, code);
+            const bool hidden = code == SOFT_HYPHEN;
+            if (hidden) index = FT_Get_Char_Index(face_, ' ');
+            const Glyph* glyph = Load(index);
+            if (!glyph) return Line();
+            line.glyphs.push_back({glyph, x});
+            const int left = Floor(x) + glyph->boxLeft;
+            const int top = ascent_ - glyph->boxTop;
+            minX = std::min(minX, left);
+            maxX = std::max(maxX, left + glyph->boxWidth);
+            minY = std::min(minY, top);
+            maxY = std::max(maxY, top + glyph->boxRows);
+            if (!hidden) x += glyph->advance;
+        }
+        maxX = std::max(maxX, Floor(x));
+        line.shiftX = minX < 0 ? -minX : 0;
+        line.shiftY = minY < 0 ? -minY : 0;
+        line.width = maxX - minX;
+        line.height = maxY - minY;
+        return line;
+    }
+
+    // Calls `pixel(x, y)` for each inked pixel of the line, in the line's box.
+    template <typename Pixel>
+    void Draw(const Line& line, Pixel pixel) const {
+        for (const Placed& placed : line.glyphs) {
+            const Glyph& glyph = *placed.glyph;
+            const int x = line.shiftX + Floor(placed.x) + glyph.left;
+            const int y = line.shiftY + ascent_ - glyph.top;
+            for (int row = 0; row < glyph.rows; ++row) {
+                const int py = y + row;
+                if (py < 0 || py >= line.height) continue;
+                const uint8_t* bits = glyph.bits.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
+                for (int column = 0; column < glyph.width; ++column) {
+                    const int px = x + column;
+                    if (bits[column] && px >= 0 && px < line.width) pixel(px, py);
+                }
+            }
+        }
+    }
+
+private:
+    // A Unicode map: the full one where the font has it, else the basic one.
+    void ChooseCharMap() {
+        FT_CharMap found = nullptr;
+        for (int i = 0; i < face_->num_charmaps && !found; ++i) {
+            const FT_CharMap map = face_->charmaps[i];
+            if (map->platform_id == 3 && map->encoding_id == 10) found = map;
+        }
+        for (int i = 0; i < face_->num_charmaps && !found; ++i) {
+            const FT_CharMap map = face_->charmaps[i];
+            if ((map->platform_id == 3 && (map->encoding_id == 1 || map->encoding_id == 0)) ||
+                (map->platform_id == 2 && map->encoding_id == 1) || map->platform_id == 0) {
+                found = map;
+            }
+        }
+        if (found) FT_Set_Charmap(face_, found);
+    }
+
+    static uint32_t Decode(const std::string& utf8, size_t* at) {
+        const size_t length = codepage::CharacterLength(utf8, *at);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data() + *at);
+        *at += length;
+        if (length == 1) return bytes[0] < 0x80 ? bytes[0] : 0xFFFD;
+        uint32_t code = bytes[0] & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
+        return code;
+    }
+
+    const Glyph* Load(FT_UInt index) {
+        auto found = cache_.find(index);
+        if (found != cache_.end()) return &found->second;
+        if (FT_Load_Glyph(face_, index, LOAD_FLAGS) != 0) return nullptr;
+        FT_GlyphSlot slot = face_->glyph;
+        Glyph glyph;
+        glyph.boxLeft = slot->bitmap_left;
+        glyph.boxTop = slot->bitmap_top;
+        glyph.boxWidth = static_cast<int>(slot->bitmap.width);
+        glyph.boxRows = static_cast<int>(slot->bitmap.rows);
+        if (glyph.boxLeft == 0 && glyph.boxTop == 0 && glyph.boxWidth == 0 && glyph.boxRows == 0) {
+            const FT_Glyph_Metrics& metrics = slot->metrics;
+            const int minX = Floor(metrics.horiBearingX);
+            const int maxX = Ceil(metrics.horiBearingX + metrics.width);
+            const int maxY = Floor(metrics.horiBearingY);
+            glyph.boxLeft = minX;
+            glyph.boxTop = maxY;
+            glyph.boxRows = Ceil(metrics.height);
+            glyph.boxWidth = maxX - minX;
+        }
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, index, LOAD_FLAGS, &advance) != 0) return nullptr;
+        glyph.advance = static_cast<FT_Pos>((std::abs(advance) + (1 << 9)) >> 10);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return nullptr;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = glyph.width == 0 ? 0 : static_cast<int>(bitmap.rows);
+        glyph.bits.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows), 0);
+        for (int row = 0; row < glyph.rows; ++row) {
+            const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+            uint8_t* target = glyph.bits.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
+            for (int column = 0; column < glyph.width; ++column) {
+                switch (bitmap.pixel_mode) {
+                case FT_PIXEL_MODE_MONO: target[column] = (source[column / 8] >> (7 - column % 8)) & 1; break;
+                case FT_PIXEL_MODE_GRAY2: target[column] = ((source[column / 4] >> (6 - 2 * (column % 4))) & 2) != 0; break;
+                case FT_PIXEL_MODE_GRAY4: target[column] = ((source[column / 2] >> (4 - 4 * (column % 2))) & 8) != 0; break;
+                default: target[column] = source[column] >= 0x80; break;
+                }
+            }
+        }
+        return &cache_.emplace(index, std::move(glyph)).first->second;
+    }
+
+    FT_Face face_ = nullptr;
+    int ascent_ = 0;
+    int height_ = 0;
+    std::unordered_map<FT_UInt, Glyph> cache_;
+};
+
+Font* systemFont = nullptr;
+Font* symbolFont = nullptr;
 std::string fontFile;
-int ascent = 0;
+
+// Elsewhere than Debian, fontconfig says where the font lives: its best match, as the
+// desktop's own font choice would find it. It is loaded only then, so that a start where the
+// font is in its usual place does not pay for it.
+std::string AskFontconfig() {
+    std::string file;
+    void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return file;
+    const auto parse = reinterpret_cast<decltype(&FcNameParse)>(dlsym(library, "FcNameParse"));
+    const auto substitute = reinterpret_cast<decltype(&FcConfigSubstitute)>(dlsym(library, "FcConfigSubstitute"));
+    const auto defaults = reinterpret_cast<decltype(&FcDefaultSubstitute)>(dlsym(library, "FcDefaultSubstitute"));
+    const auto match = reinterpret_cast<decltype(&FcFontMatch)>(dlsym(library, "FcFontMatch"));
+    const auto getString = reinterpret_cast<decltype(&FcPatternGetString)>(dlsym(library, "FcPatternGetString"));
+    const auto destroy = reinterpret_cast<decltype(&FcPatternDestroy)>(dlsym(library, "FcPatternDestroy"));
+    if (!parse || !substitute || !defaults || !match || !getString || !destroy) return file;
+    FcPattern* pattern = parse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (!pattern) return file;
+    substitute(nullptr, pattern, FcMatchPattern);
+    defaults(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* best = match(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (getString(best, FC_FILE, 0, &path) == FcResultMatch && path) file = reinterpret_cast<const char*>(path);
+        destroy(best);
+    }
+    destroy(pattern);
+    return file;
+}
 
 std::string FindFontFile() {
     if (FILE* probe = std::fopen(DEBIAN_FONT, "rb")) {
         std::fclose(probe);
         return DEBIAN_FONT;
     }
-    // Elsewhere than Debian, ask fontconfig where the font lives: its best match, as the
-    // desktop's own font choice would find it.
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    if (!pattern) return file;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-            file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
+    return AskFontconfig();
 }
 
-TTF_Font* Open(int points) {
-    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), points);
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_MONO);
-    return font;
+Font* Open(int points) {
+    auto* font = new Font;
+    if (font->Open(fontFile, points)) return font;
+    delete font;
+    return nullptr;
 }
 
-double AverageWidth(TTF_Font* font) {
-    int width = 0;
-    int height = 0;
-    TTF_SizeUTF8(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
-    return width / 52.0;
+double AverageWidth(Font* font) {
+    return font->Layout("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").width / 52.0;
 }
 
 INT CoreMeasure(const char* text, size_t length) {
     return static_cast<INT>(TextWidth(std::string(text, length)));
 }
 
-// Copies a solid (palette) rendering into the canvas: index 0 is the background.
-void Blit(Canvas& canvas, SDL_Surface* surface, int x, int y, Color color, int markLeft, int markRight,
-          Color markColor) {
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const uint8_t* pixels = static_cast<const uint8_t*>(surface->pixels);
-    for (int row = 0; row < surface->h; ++row) {
-        const uint8_t* line = pixels + static_cast<size_t>(row) * static_cast<size_t>(surface->pitch);
-        for (int column = 0; column < surface->w; ++column) {
-            if (line[column] == 0) continue;
-            const int px = x + column;
-            canvas.Pixel(px, y + row, px >= markLeft && px < markRight ? markColor : color);
-        }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-}
-
 }  // namespace
 
 bool OpenSystemFont(std::string* error) {
     if (systemFont) return true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (error) *error = std::string("cannot start the font engine: ") + TTF_GetError();
+    if (!library && FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        if (error) *error = "cannot start the font engine";
         return false;
     }
     fontFile = FindFontFile();
@@ -103,16 +293,16 @@ bool OpenSystemFont(std::string* error) {
     // when the step is close.
     int points = FIRST_GUESS_POINTS;
     int ceiling = LARGEST_POINTS + 1;  // the smallest size known to be too large
-    TTF_Font* font = Open(points);
+    Font* font = Open(points);
     while (font) {
         const double average = AverageWidth(font);
-        const bool fits = average <= AVERAGE_WIDTH && TTF_FontHeight(font) <= LINE_PITCH;
+        const bool fits = average <= AVERAGE_WIDTH && font->Height() <= LINE_PITCH;
         const int guess = static_cast<int>(AVERAGE_WIDTH * points / average);
         if (fits && (guess <= points || points + 1 >= ceiling)) {
             systemFont = font;
             break;
         }
-        TTF_CloseFont(font);
+        delete font;
         font = nullptr;
         int next = points + 1;
         if (!fits) {
@@ -124,40 +314,39 @@ bool OpenSystemFont(std::string* error) {
         font = Open(points);
     }
     if (!systemFont) {
-        if (error) *error = "cannot read the font " + fontFile + ": " + TTF_GetError();
+        if (error) *error = "cannot read the font " + fontFile;
         return false;
     }
-    ascent = TTF_FontAscent(systemFont);
     platform::SetTextMeasure(CoreMeasure);
     return true;
 }
 
 void CloseSystemFont() {
-    if (systemFont) TTF_CloseFont(systemFont);
-    if (symbolFont) TTF_CloseFont(symbolFont);
+    delete systemFont;
+    delete symbolFont;
     systemFont = symbolFont = nullptr;
     platform::SetTextMeasure(nullptr);
+    if (library) FT_Done_FreeType(library);
+    library = nullptr;
 }
 
 int TextWidth(const std::string& ansi) {
     if (ansi.empty()) return 0;
     if (!systemFont) return static_cast<int>(ansi.size()) * 8;
-    int width = 0;
-    int height = 0;
-    if (TTF_SizeUTF8(systemFont, codepage::AnsiToUtf8(ansi).c_str(), &width, &height) != 0) return 0;
-    return width;
+    return systemFont->Layout(codepage::AnsiToUtf8(ansi)).width;
 }
 
 int DrawText(Canvas& canvas, int x, int top, const std::string& ansi, Color color, int markLeft, int markRight,
              Color markColor) {
     if (ansi.empty() || !systemFont) return 0;
-    const SDL_Color ink = {255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(systemFont, codepage::AnsiToUtf8(ansi).c_str(), ink);
-    if (!surface) return 0;
-    Blit(canvas, surface, x, top + BASELINE - ascent, color, markLeft, markRight, markColor);
-    const int width = surface->w;
-    SDL_FreeSurface(surface);
-    return width;
+    const Line line = systemFont->Layout(codepage::AnsiToUtf8(ansi));
+    if (line.width == 0) return 0;
+    const int y = top + BASELINE - systemFont->Ascent();
+    systemFont->Draw(line, [&](int column, int row) {
+        const int px = x + column;
+        canvas.Pixel(px, y + row, px >= markLeft && px < markRight ? markColor : color);
+    });
+    return line.width;
 }
 
 std::string StripMnemonic(const std::string& text, int* underlined) {
@@ -189,30 +378,20 @@ void DrawSymbol(Canvas& canvas, const Box& box, char symbol, Color color) {
     if (!systemFont) return;
     if (!symbolFont) symbolFont = Open(SYMBOL_POINTS);
     if (!symbolFont) return;
-    const char text[2] = {symbol, 0};
-    const SDL_Color ink = {255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(symbolFont, text, ink);
-    if (!surface) return;
+    const Line line = symbolFont->Layout(std::string(1, symbol));
+    if (line.width == 0) return;
     // Centre the ink itself, not the line box around it.
-    int minX = surface->w, maxX = -1, minY = surface->h, maxY = -1;
-    const uint8_t* pixels = static_cast<const uint8_t*>(surface->pixels);
-    for (int row = 0; row < surface->h; ++row) {
-        for (int column = 0; column < surface->w; ++column) {
-            if (!pixels[static_cast<size_t>(row) * static_cast<size_t>(surface->pitch) + static_cast<size_t>(column)]) {
-                continue;
-            }
-            if (column < minX) minX = column;
-            if (column > maxX) maxX = column;
-            if (row < minY) minY = row;
-            if (row > maxY) maxY = row;
-        }
-    }
-    if (maxX >= 0) {
-        const int x = box.left + (box.Width() - (maxX - minX + 1)) / 2 - minX;
-        const int y = box.top + (box.Height() - (maxY - minY + 1)) / 2 - minY;
-        Blit(canvas, surface, x, y, color, 0, 0, 0);
-    }
-    SDL_FreeSurface(surface);
+    int minX = line.width, maxX = -1, minY = line.height, maxY = -1;
+    symbolFont->Draw(line, [&](int column, int row) {
+        minX = std::min(minX, column);
+        maxX = std::max(maxX, column);
+        minY = std::min(minY, row);
+        maxY = std::max(maxY, row);
+    });
+    if (maxX < 0) return;
+    const int x = box.left + (box.Width() - (maxX - minX + 1)) / 2 - minX;
+    const int y = box.top + (box.Height() - (maxY - minY + 1)) / 2 - minY;
+    symbolFont->Draw(line, [&](int column, int row) { canvas.Pixel(x + column, y + row, color); });
 }
 
 }  // namespace render
