@@ -5,7 +5,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +83,21 @@ uint32_t Until(uint32_t due, uint32_t now) { return Due(due, now) ? 0 : due - no
 std::string DesktopTitle(const std::string& text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? "" : codepage::AnsiToUtf8(text.substr(0, end + 1));
+}
+
+// SDL's video, without a message bus started for it. SDL looks for the desktop's input
+// methods on the session's message bus; where none is named, D-Bus would start one (forking
+// dbus-launch before the first frame, and leaving a bus behind when the program ends). An
+// input method lives on the session's own bus, so there is nothing to find on a new one:
+// SDL is pointed at an address that fails at once, and the environment is put back before
+// anything else reads it, so that programs started later inherit it as it was.
+bool StartVideo() {
+    constexpr const char* BUS = "DBUS_SESSION_BUS_ADDRESS";
+    const bool noBus = std::getenv(BUS) == nullptr;
+    if (noBus) setenv(BUS, "disabled:", 1);
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (noBus) unsetenv(BUS);
+    return started;
 }
 
 class SdlBackend : public platform::Backend {
@@ -244,7 +258,7 @@ bool SdlBackend::Start(std::string* error) {
     const bool hasX11 = x11 && *x11;
     const bool hasWayland = wayland && *wayland;
     if (hasX11 != hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         *error = std::string("cannot open the display ") + (hasX11 ? x11 : hasWayland ? wayland : "") + ": " +
                  SDL_GetError();
         return false;
@@ -931,7 +945,6 @@ platform::Backend* StartBackend(std::string* error) {
     // Hand the display and the desktop's message bus back in order when the program ends.
     std::atexit([] {
         render::CloseSystemFont();
-        TTF_Quit();
         SDL_Quit();
     });
     return backend.get();
