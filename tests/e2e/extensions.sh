@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window's extensions: a saved rectangle off the screen starts on it, Tab completes
 # a directory name, F8 recalls a line by its beginning, F7 lists the lines, and the history
-# is in its file after the close; the settings file stays as it was written.
+# is in its file after the close; the settings file stays as it was written. With no session
+# message bus named, the start launches none, and programs started inherit no bus address.
 # usage: extensions.sh VINTO   (exit 77: skipped)
 set -u
 vinto=$1
@@ -25,7 +26,15 @@ printf '%s\r\n' "" "" "" "" "" "" "" "" "" "" "nowait notop" \
     "left=3000| top=0900| right=3460| bottom=0982" "NoAlarm" >"$ini"
 cp "$ini" "$work/ini.before"
 
-XDG_CONFIG_HOME="$work/config" VINTO_SCALE=1 "$vinto" >"$work/vinto.log" 2>&1 &
+# A message bus launcher that only leaves a mark, first on the PATH; a program that writes
+# down the environment it was given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s"\nexit 1\n' "$work/bus-launched" >"$work/bin/dbus-launch"
+printf '#!/bin/sh\nenv >"%s"\n' "$work/child.env" >"$work/bin/dumpenv"
+chmod +x "$work/bin/dbus-launch" "$work/bin/dumpenv"
+
+env -u DBUS_SESSION_BUS_ADDRESS PATH="$work/bin:$PATH" XDG_CONFIG_HOME="$work/config" VINTO_SCALE=1 "$vinto" \
+    >"$work/vinto.log" 2>&1 &
 vinto_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto' | head -1)
 [ -n "$window" ] || fail "no window appeared"
@@ -37,6 +46,12 @@ await 50 placed || fail "the window is not on the screen: $(xdotool getwindowgeo
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
 caption_has() { xdotool getwindowname "$window" | grep -qF -- "$1"; }
 await 50 caption_has 'Vinto' || fail "no caption"
+
+[ -e "$work/bus-launched" ] && fail "the start launched a message bus"
+xdotool type --delay 30 "dumpenv"
+xdotool key Return
+await 50 test -s "$work/child.env" || fail "the program typed did not start"
+grep -q '^DBUS_SESSION_BUS_ADDRESS=' "$work/child.env" && fail "a program started inherits a bus address"
 
 # Tab completes "tab" to the directory "tabdir\": the line then changes into it.
 xdotool type --delay 30 "cd tab"
@@ -70,7 +85,7 @@ vinto_pid=
 
 history="$work/config/vinto/Vinto.HST"
 [ -f "$history" ] || fail "no history file was written"
-expected=$(printf '%s\r\n' "Vinto history 3" 'cd tabdir\' 'cd ..' 'cd tabdir\')
+expected=$(printf '%s\r\n' "Vinto history 4" 'dumpenv' 'cd tabdir\' 'cd ..' 'cd tabdir\')
 [ "$(cat "$history")" = "$expected" ] || fail "the history file holds: $(cat -A "$history")"
 cmp -s "$ini" "$work/ini.before" || fail "the settings file was rewritten: $(sed -n 12p "$ini")"
 echo "e2e: passed"
