@@ -725,10 +725,8 @@ void CopyFromConsole(Session& session, const std::string& destination) {
     CopiedLine(session, 1);
 }
 
-}  // namespace
-
-void CommandCopy(Session& session, const std::string& args) {
-    // Names and "+" signs, in order; switches (/a, /b, /v, /y) change nothing here.
+// Names and "+" signs, in order; switches (/a, /b, /v, /y) change nothing here.
+std::vector<std::string> CopyItems(const std::string& args) {
     std::vector<std::string> items;
     for (const std::string& word : dos::SplitArguments(args, dos::Switches::SPLIT)) {
         if (IsSwitch(word)) continue;
@@ -742,108 +740,130 @@ void CommandCopy(Session& session, const std::string& args) {
             start = plus + 1;
         }
     }
+    return items;
+}
+
+// What a copy command asks for: the sources in order, where they go (empty: here), and
+// whether "+" joins them into one file.
+struct CopyRequest {
     std::vector<std::string> sourceNames;
     std::string destination;
     bool joined = false;
+};
+
+// Reads the items into a request; a name after a "+" is one more source, any other after the
+// first is the destination. False, having said why, for a second destination.
+bool ReadCopyRequest(Session& session, const std::vector<std::string>& items, CopyRequest* request) {
     size_t i = 0;
     while (i < items.size() && items[i] == "+") i++;
-    if (i < items.size()) sourceNames.push_back(items[i++]);
+    if (i < items.size()) request->sourceNames.push_back(items[i++]);
     while (i < items.size()) {
         if (items[i] == "+") {
-            joined = true;
+            request->joined = true;
             i++;
             while (i < items.size() && items[i] == "+") i++;
-            if (i < items.size()) sourceNames.push_back(items[i++]);
+            if (i < items.size()) request->sourceNames.push_back(items[i++]);
             continue;
         }
-        if (!destination.empty()) {
+        if (!request->destination.empty()) {
             WriteLine(session, "Too many parameters - " + Visible(items[i]));
-            return;
+            return false;
         }
-        destination = items[i++];
+        request->destination = items[i++];
     }
-    if (sourceNames.empty()) {
-        WriteLine(session, "Required parameter missing");
-        return;
-    }
-    if (sourceNames.size() == 1 && IsConsoleName(sourceNames[0])) {
-        CopyFromConsole(session, destination);
-        return;
-    }
-    for (const std::string& filespec : sourceNames) {
-        if (!DriveKnown(session, filespec)) return;
-    }
-    if (!DriveKnown(session, destination)) return;
+    return true;
+}
 
-    std::vector<Source> sources;
-    bool wild = false;
+// The files every source names, in order. False, having said so, when one names none.
+bool ExpandSources(Session& session, const std::vector<std::string>& sourceNames, std::vector<Source>* sources,
+                   bool* wild) {
     for (const std::string& filespec : sourceNames) {
-        if (!ExpandSource(filespec, &sources, &wild)) {
+        if (!ExpandSource(filespec, sources, wild)) {
             NothingCopied(session, "File not found");
-            return;
+            return false;
         }
     }
-    if (sources.empty()) {
+    if (sources->empty()) {
         NothingCopied(session, "File not found");
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Where the copies go: into a directory, under names a wildcard makes, or all into one file.
-    dos::Resolved target = dos::Resolve(destination.empty() ? "." : destination);
-    bool intoDirectory = destination.empty() || (target.ok && target.exists && target.isDirectory) ||
-                         destination.back() == '\\' || (destination.size() == 2 && HasDrive(destination));
-    std::string destDirPart;
+// Where the copies go: into a directory, under names a wildcard makes, or all into one file.
+struct CopyPlan {
+    dos::Resolved target;   // the one file of a combined copy
+    dos::Resolved destDir;  // the directory of one-by-one copies
     std::string destPattern;
-    SplitFilespec(destination, &destDirPart, &destPattern);
-    dos::Resolved destDir = intoDirectory ? target : ResolveDirectory(destDirPart);
-    if (!destDir.ok || !destDir.exists || !destDir.isDirectory) {
+    bool intoDirectory = false;
+    bool renaming = false;
+    bool combine = false;
+    bool listNames = false;
+};
+
+// Plans the copy of the sources. False, having said so, when the destination's directory
+// does not exist.
+bool PlanCopy(Session& session, const CopyRequest& request, const std::vector<Source>& sources, bool wild,
+              CopyPlan* plan) {
+    const std::string& destination = request.destination;
+    plan->target = dos::Resolve(destination.empty() ? "." : destination);
+    plan->intoDirectory = destination.empty() || (plan->target.ok && plan->target.exists && plan->target.isDirectory) ||
+                          destination.back() == '\\' || (destination.size() == 2 && HasDrive(destination));
+    std::string destDirPart;
+    SplitFilespec(destination, &destDirPart, &plan->destPattern);
+    plan->destDir = plan->intoDirectory ? plan->target : ResolveDirectory(destDirPart);
+    if (!plan->destDir.ok || !plan->destDir.exists || !plan->destDir.isDirectory) {
         NothingCopied(session, "Invalid directory");
-        return;
+        return false;
     }
-    bool renaming = !intoDirectory && dos::HasWildcards(destPattern);
-    bool combine = !intoDirectory && !renaming && (joined || sources.size() > 1);
+    plan->renaming = !plan->intoDirectory && dos::HasWildcards(plan->destPattern);
+    plan->combine = !plan->intoDirectory && !plan->renaming && (request.joined || sources.size() > 1);
     // "copy a+b" adds b to the end of a.
-    if (joined && destination.empty()) {
-        combine = true;
-        target = dos::Resolved();
-        target.ok = target.exists = true;
-        target.hostPath = sources.front().hostPath;
+    if (request.joined && destination.empty()) {
+        plan->combine = true;
+        plan->target = dos::Resolved();
+        plan->target.ok = plan->target.exists = true;
+        plan->target.hostPath = sources.front().hostPath;
     }
-    bool listNames = wild || joined;
+    plan->listNames = wild || request.joined;
+    return true;
+}
 
-    if (combine) {
-        for (const Source& source : sources) {
-            if (listNames) WriteLine(session, Visible(source.shownName));
-        }
-        if (target.isDirectory) {
-            NothingCopied(session, "File creation error");
-            return;
-        }
-        if (sources.size() == 1 && SameFile(sources.front().hostPath, target.hostPath)) {
-            NothingCopied(session, "File cannot be copied onto itself");
-            return;
-        }
-        if (target.exists && ReadOnly(target.hostPath)) {
-            NothingCopied(session, "Access denied");
-            return;
-        }
-        if ((!target.exists && !dos::IsCreatableName(target.hostPath)) ||
-            !WriteTarget(session, sources, target.hostPath)) {
-            if (!Interrupted(session)) NothingCopied(session, "File creation error");
-            return;
-        }
-        CopiedLine(session, 1);
+// All sources, one after the other, into the target file.
+void CopyCombined(Session& session, const std::vector<Source>& sources, const CopyPlan& plan) {
+    const dos::Resolved& target = plan.target;
+    for (const Source& source : sources) {
+        if (plan.listNames) WriteLine(session, Visible(source.shownName));
+    }
+    if (target.isDirectory) {
+        NothingCopied(session, "File creation error");
         return;
     }
+    if (sources.size() == 1 && SameFile(sources.front().hostPath, target.hostPath)) {
+        NothingCopied(session, "File cannot be copied onto itself");
+        return;
+    }
+    if (target.exists && ReadOnly(target.hostPath)) {
+        NothingCopied(session, "Access denied");
+        return;
+    }
+    if ((!target.exists && !dos::IsCreatableName(target.hostPath)) || !WriteTarget(session, sources, target.hostPath)) {
+        if (!Interrupted(session)) NothingCopied(session, "File creation error");
+        return;
+    }
+    CopiedLine(session, 1);
+}
 
+// Each source to a file of its own; one that fails says why and the rest go on.
+void CopyEach(Session& session, const std::vector<Source>& sources, const CopyPlan& plan) {
     int copied = 0;
     for (const Source& source : sources) {
         if (Interrupted(session)) return;
-        std::string name = intoDirectory ? source.name
-                           : renaming    ? ApplyNamePattern(destPattern, source.name)
-                                         : destPattern;
-        if (listNames) WriteLine(session, Visible(source.shownName));
-        dos::Resolved each = dos::Resolve(JoinDos(destDir.dosPath, name));
+        std::string name = plan.intoDirectory ? source.name
+                           : plan.renaming    ? ApplyNamePattern(plan.destPattern, source.name)
+                                              : plan.destPattern;
+        if (plan.listNames) WriteLine(session, Visible(source.shownName));
+        dos::Resolved each = dos::Resolve(JoinDos(plan.destDir.dosPath, name));
         if (name.empty() || !each.ok || (each.exists && each.isDirectory) ||
             (!each.exists && !dos::IsCreatableName(each.hostPath))) {
             WriteLine(session, "File creation error");
@@ -865,6 +885,36 @@ void CommandCopy(Session& session, const std::string& args) {
         copied++;
     }
     CopiedLine(session, copied);
+}
+
+}  // namespace
+
+void CommandCopy(Session& session, const std::string& args) {
+    CopyRequest request;
+    if (!ReadCopyRequest(session, CopyItems(args), &request)) return;
+    if (request.sourceNames.empty()) {
+        WriteLine(session, "Required parameter missing");
+        return;
+    }
+    if (request.sourceNames.size() == 1 && IsConsoleName(request.sourceNames[0])) {
+        CopyFromConsole(session, request.destination);
+        return;
+    }
+    for (const std::string& filespec : request.sourceNames) {
+        if (!DriveKnown(session, filespec)) return;
+    }
+    if (!DriveKnown(session, request.destination)) return;
+
+    std::vector<Source> sources;
+    bool wild = false;
+    if (!ExpandSources(session, request.sourceNames, &sources, &wild)) return;
+    CopyPlan plan;
+    if (!PlanCopy(session, request, sources, wild, &plan)) return;
+    if (plan.combine) {
+        CopyCombined(session, sources, plan);
+    } else {
+        CopyEach(session, sources, plan);
+    }
 }
 
 // ---- del -------------------------------------------------------------------------------

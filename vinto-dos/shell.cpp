@@ -630,82 +630,108 @@ void CommandPath(Session& session, const std::string& args) {
 
 // ---- Command lines -------------------------------------------------------------------------
 
+namespace {
+
+// The descriptors one command of a line runs on. Those it opened for itself it closes after,
+// but for the pipe file, which the next command reads.
+struct CommandStreams {
+    Redirection io;
+    int ownIn = -1;
+    int ownOut = -1;
+    bool outToPipe = false;  // ownOut is the pipe file
+};
+
+// The command's input: the pipe file of the command before it (`pipeIn`, which it then
+// owns), or the file "<" names. False, having said so, when that file is not there.
+bool OpenInput(Session& session, const Segment& segment, int pipeIn, CommandStreams* streams) {
+    if (pipeIn >= 0) streams->io.inFd = streams->ownIn = pipeIn;
+    if (segment.inFile.empty()) return true;
+    std::string host;
+    bool console = false;
+    if (!RedirectionTarget(segment.inFile, &host, &console)) {
+        WriteLine(session, "File not found");
+        return false;
+    }
+    if (console) return true;
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        WriteLine(session, "File not found");
+        return false;
+    }
+    if (streams->ownIn >= 0) close(streams->ownIn);
+    streams->io.inFd = streams->ownIn = fd;
+    return true;
+}
+
+// The command's output: the file ">" or ">>" names, else a pipe file when another command
+// follows (`pipeAfter`). False, having said so, when it cannot be made.
+bool OpenOutput(Session& session, const Segment& segment, bool pipeAfter, CommandStreams* streams) {
+    if (segment.outFile.empty()) {
+        if (!pipeAfter) return true;
+        int fd = PipeFile();
+        if (fd < 0) {
+            WriteLine(session, "Intermediate file error during pipe");
+            return false;
+        }
+        streams->io.outFd = streams->ownOut = fd;
+        streams->outToPipe = true;
+        return true;
+    }
+    std::string host;
+    bool console = false;
+    if (!RedirectionTarget(segment.outFile, &host, &console)) {
+        WriteLine(session, "File creation error");
+        return false;
+    }
+    if (console) {
+        streams->io.outFd = -1;
+        return true;
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (segment.append ? O_APPEND : O_TRUNC);
+    int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) {
+        WriteLine(session, "File creation error");
+        return false;
+    }
+    streams->io.outFd = streams->ownOut = fd;
+    return true;
+}
+
+// Closes what the command opened. Returns the pipe file, read again from its start, for the
+// next command, or -1 when there is none.
+int CloseStreams(const CommandStreams& streams) {
+    if (streams.ownIn >= 0) close(streams.ownIn);
+    if (streams.ownOut < 0) return -1;
+    if (!streams.outToPipe) {
+        close(streams.ownOut);
+        return -1;
+    }
+    lseek(streams.ownOut, 0, SEEK_SET);
+    return streams.ownOut;
+}
+
+}  // namespace
+
 int RunCommandLine(Session& session, const std::string& line) {
     std::vector<Segment> segments;
     if (!SplitPipeline(line, &segments)) {
         WriteLine(session, "Syntax error");
         return session.errorLevel;
     }
-    Redirection outer = session.io;
+    const Redirection outer = session.io;
     int pipeIn = -1;
     for (size_t i = 0; i < segments.size() && !session.exitRequested; i++) {
-        const Segment& segment = segments[i];
-        Redirection io = outer;
-        int ownIn = -1;
-        int ownOut = -1;
-        bool failed = false;
-        if (pipeIn >= 0) {
-            io.inFd = pipeIn;
-            ownIn = pipeIn;
-            pipeIn = -1;
-        }
-        if (!segment.inFile.empty()) {
-            std::string host;
-            bool console = false;
-            if (!RedirectionTarget(segment.inFile, &host, &console)) {
-                WriteLine(session, "File not found");
-                failed = true;
-            } else if (!console) {
-                int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-                if (fd < 0) {
-                    WriteLine(session, "File not found");
-                    failed = true;
-                } else {
-                    if (ownIn >= 0) close(ownIn);
-                    io.inFd = ownIn = fd;
-                }
-            }
-        }
-        if (!failed && !segment.outFile.empty()) {
-            std::string host;
-            bool console = false;
-            if (!RedirectionTarget(segment.outFile, &host, &console)) {
-                WriteLine(session, "File creation error");
-                failed = true;
-            } else if (console) {
-                io.outFd = -1;
-            } else {
-                int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (segment.append ? O_APPEND : O_TRUNC);
-                int fd = open(host.c_str(), flags, 0666);
-                if (fd < 0) {
-                    WriteLine(session, "File creation error");
-                    failed = true;
-                } else {
-                    io.outFd = ownOut = fd;
-                }
-            }
-        } else if (!failed && i + 1 < segments.size()) {
-            int fd = PipeFile();
-            if (fd < 0) {
-                WriteLine(session, "Intermediate file error during pipe");
-                failed = true;
-            } else {
-                io.outFd = ownOut = fd;
-            }
-        }
-        if (!failed) {
-            session.io = io;
-            RunCommand(session, segment.command, false);
+        CommandStreams streams;
+        streams.io = outer;
+        bool opened = OpenInput(session, segments[i], pipeIn, &streams) &&
+                      OpenOutput(session, segments[i], i + 1 < segments.size(), &streams);
+        if (opened) {
+            session.io = streams.io;
+            RunCommand(session, segments[i].command, false);
             session.io = outer;
         }
-        if (ownIn >= 0) close(ownIn);
-        if (ownOut >= 0 && i + 1 < segments.size() && segment.outFile.empty() && !failed) {
-            lseek(ownOut, 0, SEEK_SET);
-            pipeIn = ownOut;
-        } else if (ownOut >= 0) {
-            close(ownOut);
-        }
-        if (failed) break;
+        pipeIn = CloseStreams(streams);
+        if (!opened) break;
     }
     if (pipeIn >= 0) close(pipeIn);
     session.io = outer;
