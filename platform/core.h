@@ -181,14 +181,10 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Deliver
 // main loop is 0.
 int ModalDepth();
 bool Aborting();  // a modal loop was starved: every loop is ending
-// The session ends: every top-level window hears WM_ENDSESSION, no box asks anything
-// meanwhile, and the program exits with code 0.
-[[noreturn]] void EndSession();
+// The session is ending (the desktop logs out): no box asks anything any more.
 bool SessionEnding();
 void ResetQueue();
 UINT KeyModifiers();  // MOD_* held down, from the last key seen
-// Puts a posted message whose lParam holds something only the core knows about.
-void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // While a menu or a keyboard move runs, every key and mouse event goes to its window (mouse
 // points in that window's client coordinates), past the keyboard hook; 0 ends that.
 void SetInputOwner(HWND window);

@@ -21,9 +21,10 @@ struct Posted {
 std::deque<Posted> posted;
 std::deque<InputEvent> input;
 bool quitPending = false;
-INT quitCode = 0;
+int quitCode = 0;
 int modalDepth = 0;
 bool aborting = false;
+bool sessionEnding = false;
 UINT modifiers = MOD_NONE;
 HWND inputOwner = 0;  // a menu or a keyboard move that takes all input
 
@@ -54,7 +55,7 @@ MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The control of the given id in the top-most window that has one, the active window first.
-HWND FindClickTarget(INT id) {
+HWND FindClickTarget(int id) {
     std::vector<HWND> order = TopLevelWindows();
     const HWND active = ActiveWindow();
     if (active) order.push_back(active);
@@ -91,172 +92,224 @@ LPARAM KeyData(const InputEvent& event, bool up) {
     return static_cast<LPARAM>(data);
 }
 
-// Turns the first queued input event into a message. False when it gave none (the event was
-// used up without one, or the input queue is empty).
-bool TakeInput(MSG* out, Delivery* how) {
+// The session ends: every top-level window hears WM_ENDSESSION and the program exits with
+// code 0. As when the desktop logs out, the windows may keep their work, but nobody is there
+// to answer a question any more.
+[[noreturn]] void EndSession() {
+    sessionEnding = true;
+    for (HWND top : TopLevelWindows()) {
+        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, 0);
+    }
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+// ---- Input events into messages ------------------------------------------------------
+// Each turns one input event into the message it makes; false when it makes none (the event
+// was used up without one).
+
+bool KeyMessage(const InputEvent& event, MSG* out) {
+    modifiers = event.modifiers;
+    const bool up = event.kind == InputEvent::KEY_UP;
+    if (!KeyTarget()) return false;
+    const bool system = ((event.modifiers & MOD_ALT) && !(event.modifiers & MOD_CONTROL)) || event.vk == VK_F10;
+    const UINT message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+    const LPARAM data = KeyData(event, up);
+    // A menu's keys are the menu's own: the program's hook never sees them.
+    if (!Find(inputOwner) && CallKeyboardHook(HC_ACTION, event.vk, data)) return false;
+    // The hook may have moved the focus: the key goes where it is now.
+    *out = Make(KeyTarget(), message, event.vk, data);
+    if (!out->hwnd) return false;
+    lastKeyChar = up ? 0 : event.ch;
+    lastWasKey = !up;
+    return true;
+}
+
+bool CharMessage(const InputEvent& event, MSG* out) {
+    const HWND target = KeyTarget();
+    if (!target) return false;
+    *out = Make(target, WM_CHAR, event.ch, 1);
+    return true;
+}
+
+// A click on a control of the active window by its id: a press and release at its centre,
+// which come next. A hidden control cannot be hit with the mouse: it is pressed directly,
+// and the release follows it.
+bool ClickControl(const InputEvent& event, MSG* out) {
+    const HWND control = FindClickTarget(event.controlId);
+    Window* window = Find(control);
+    if (!window) return false;
+    if (!IsReallyVisible(control)) {
+        *out = Make(control, WM_LBUTTONDOWN, 0, 0);
+        SetCaptureWindow(control);
+        InputEvent release;
+        release.kind = InputEvent::MOUSE_UP;
+        release.window = control;
+        input.push_front(release);
+        return true;
+    }
+    const RECT rect = WindowOnScreen(*window);
+    InputEvent press;
+    press.kind = InputEvent::MOUSE_DOWN;
+    press.point = {static_cast<INT>((rect.left + rect.right) / 2), static_cast<INT>((rect.top + rect.bottom) / 2)};
+    InputEvent release = press;
+    release.kind = InputEvent::MOUSE_UP;
+    input.push_front(release);
+    input.push_front(press);
+    return false;
+}
+
+UINT MouseMessageOf(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::MOUSE_DOWN: return WM_LBUTTONDOWN;
+    case InputEvent::MOUSE_UP: return WM_LBUTTONUP;
+    case InputEvent::MOUSE_DBLCLK: return WM_LBUTTONDBLCLK;
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+// The mouse message for `window`, the point in its client coordinates.
+MSG MouseMessageFor(HWND window, const InputEvent& event) {
+    POINT point = event.point;
+    if (Find(window)) ScreenToClient(window, &point);
+    return Make(window, MouseMessageOf(event.kind), event.kind == InputEvent::MOUSE_UP ? 0 : 1,
+                MAKELONG(point.x, point.y));
+}
+
+// A press on a caption's system-menu box: a click opens the menu, a double click closes the
+// window. False (with a beep) when the window takes no input.
+bool SystemBoxPress(HWND top, const InputEvent& event, MSG* out) {
+    if (!IsReallyEnabled(top)) {
+        MessageBeep(0);
+        return false;
+    }
+    if (top != ActiveWindow()) Activate(top);
+    const WPARAM command = event.kind == InputEvent::MOUSE_DBLCLK ? SC_CLOSE : SC_MOUSEMENU;
+    *out = Make(top, WM_SYSCOMMAND, command, MAKELONG(event.point.x, event.point.y));
+    return true;
+}
+
+// The window under the point when the point is on its system-menu box, else 0.
+HWND SystemBoxAt(POINT screen) {
+    const HWND top = WindowAt(screen);
+    Window* window = Find(top);
+    return window && RectContains(SystemBoxOnScreen(*window), screen) ? top : 0;
+}
+
+// The mouse on the windows: to the window that captured it, else to the control (or the
+// window) under it; a press activates the window it lands in.
+bool MouseOnWindows(const InputEvent& event, bool press, MSG* out) {
+    HWND target = CaptureWindow();
+    if (!target && event.kind != InputEvent::MOUSE_MOVE && ScrollBarMouse(event.point, press)) return false;
+    if (!target && event.window && event.kind == InputEvent::MOUSE_UP) target = event.window;
+    const HWND top = target ? TopLevelOf(target) : WindowAt(event.point);
+    if (!top) return false;
+    if (!target) {
+        const HWND child = ChildAt(top, event.point);
+        target = child ? child : top;
+    }
+    if (!IsReallyEnabled(target) || !IsReallyEnabled(top)) {
+        if (event.kind == InputEvent::MOUSE_DOWN) MessageBeep(0);
+        return false;
+    }
+    if (event.kind == InputEvent::MOUSE_DOWN && top != ActiveWindow()) Activate(top);
+    *out = MouseMessageFor(target, event);
+    return true;
+}
+
+bool MouseMessage(const InputEvent& event, MSG* out) {
+    // A menu or a keyboard move takes the mouse wherever it is.
+    if (Find(inputOwner)) {
+        *out = MouseMessageFor(inputOwner, event);
+        return true;
+    }
+    if (event.kind == InputEvent::MOUSE_MOVE && ScrollBarDrag(event.point)) return false;
+    // The second click of a double click works the scroll bar like the first.
+    const bool press = event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_DBLCLK;
+    if (press && !CaptureWindow()) {
+        if (const HWND top = SystemBoxAt(event.point)) return SystemBoxPress(top, event, out);
+    }
+    return MouseOnWindows(event, press, out);
+}
+
+bool DropMessage(const InputEvent& event, MSG* out) {
+    const HWND target = TopLevelOf(event.window ? event.window : WindowAt(event.point));
+    Window* window = Find(target);
+    if (!window || !window->acceptsDrops) return false;
+    std::vector<std::string> names;
+    for (const std::string& host : event.files) {
+        std::string dosName = codepage::AnsiPath(dos::HostToDos(host));
+        if (!dosName.empty()) names.push_back(dosName);
+    }
+    POINT point = event.point;
+    ScreenToClient(target, &point);
+    *out = Make(target, WM_DROPFILES, NewDrop(names, point), 0);
+    return true;
+}
+
+// The window manager closes, minimises or restores a window: as from its system menu.
+bool SystemCommandMessage(const InputEvent& event, MSG* out) {
+    if (!Find(event.window)) return false;
+    UINT command = SC_CLOSE;
+    if (event.kind == InputEvent::MINIMIZE) command = SC_MINIMIZE;
+    if (event.kind == InputEvent::RESTORE) command = SC_RESTORE;
+    *out = Make(event.window, WM_SYSCOMMAND, command, 0);
+    return true;
+}
+
+// The window manager moved or sized a window: the window hears of it at once, no message
+// is queued.
+void TakeMove(const InputEvent& event) {
+    Window* window = Find(event.window);
+    if (!window || window->iconic) return;
+    const RECT& r = window->rect;
+    if (r.left == event.rect.left && r.top == event.rect.top && r.right == event.rect.right &&
+        r.bottom == event.rect.bottom) {
+        return;
+    }
+    SetWindowRectInternal(event.window, event.rect, true);
+}
+
+bool MessageFor(const InputEvent& event, MSG* out) {
+    switch (event.kind) {
+    case InputEvent::KEY_DOWN:
+    case InputEvent::KEY_UP:
+        return KeyMessage(event, out);
+    case InputEvent::CHAR:
+        return CharMessage(event, out);
+    case InputEvent::CLICK_CONTROL:
+        return ClickControl(event, out);
+    case InputEvent::MOUSE_DOWN:
+    case InputEvent::MOUSE_UP:
+    case InputEvent::MOUSE_DBLCLK:
+    case InputEvent::MOUSE_MOVE:
+        return MouseMessage(event, out);
+    case InputEvent::DROP_FILES:
+        return DropMessage(event, out);
+    case InputEvent::CLOSE:
+    case InputEvent::MINIMIZE:
+    case InputEvent::RESTORE:
+        return SystemCommandMessage(event, out);
+    case InputEvent::CANCEL_MODE:
+        if (!Find(inputOwner)) return false;
+        *out = Make(inputOwner, WM_CANCELMODE, 0, 0);
+        return true;
+    case InputEvent::END_SESSION:
+        EndSession();
+    case InputEvent::MOVED:
+        TakeMove(event);
+        return false;
+    }
+    return false;
+}
+
+// Turns queued input events into a message, the first that makes one. False when the
+// input queue ran out without one.
+bool TakeInput(MSG* out) {
     while (!input.empty()) {
-        InputEvent event = input.front();
+        const InputEvent event = input.front();
         input.pop_front();
-        switch (event.kind) {
-        case InputEvent::KEY_DOWN:
-        case InputEvent::KEY_UP: {
-            modifiers = event.modifiers;
-            const bool up = event.kind == InputEvent::KEY_UP;
-            const HWND target = KeyTarget();
-            if (!target) continue;
-            const bool system = ((event.modifiers & MOD_ALT) && !(event.modifiers & MOD_CONTROL)) || event.vk == VK_F10;
-            const UINT message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
-            const LPARAM data = KeyData(event, up);
-            // A menu's keys are the menu's own: the program's hook never sees them.
-            if (!Find(inputOwner) && CallKeyboardHook(HC_ACTION, event.vk, data)) continue;
-            *out = Make(KeyTarget(), message, event.vk, data);
-            if (!out->hwnd) continue;
-            *how = Delivery::INPUT;
-            lastKeyChar = up ? 0 : event.ch;
-            lastWasKey = !up;
-            return true;
-        }
-        case InputEvent::CHAR: {
-            const HWND target = KeyTarget();
-            if (!target) continue;
-            *out = Make(target, WM_CHAR, event.ch, 1);
-            *how = Delivery::INPUT;
-            return true;
-        }
-        case InputEvent::CLICK_CONTROL: {
-            const HWND control = FindClickTarget(event.controlId);
-            Window* window = Find(control);
-            if (!window) continue;
-            RECT rect = WindowOnScreen(*window);
-            InputEvent down;
-            down.kind = InputEvent::MOUSE_DOWN;
-            down.point = {static_cast<INT>((rect.left + rect.right) / 2), static_cast<INT>((rect.top + rect.bottom) / 2)};
-            InputEvent upEvent = down;
-            upEvent.kind = InputEvent::MOUSE_UP;
-            input.push_front(upEvent);
-            input.push_front(down);
-            // A hidden control cannot be hit with the mouse: press it directly.
-            if (!IsReallyVisible(control)) {
-                input.pop_front();
-                input.pop_front();
-                *out = Make(control, WM_LBUTTONDOWN, 0, 0);
-                SetCaptureWindow(control);
-                input.push_front([&] {
-                    InputEvent release;
-                    release.kind = InputEvent::MOUSE_UP;
-                    release.window = control;
-                    return release;
-                }());
-                *how = Delivery::INPUT;
-                return true;
-            }
-            continue;
-        }
-        case InputEvent::MOUSE_DOWN:
-        case InputEvent::MOUSE_UP:
-        case InputEvent::MOUSE_DBLCLK:
-        case InputEvent::MOUSE_MOVE: {
-            const UINT mouseMessage = event.kind == InputEvent::MOUSE_DOWN     ? WM_LBUTTONDOWN
-                                      : event.kind == InputEvent::MOUSE_UP     ? WM_LBUTTONUP
-                                      : event.kind == InputEvent::MOUSE_DBLCLK ? WM_LBUTTONDBLCLK
-                                                                               : WM_MOUSEMOVE;
-            if (Find(inputOwner)) {
-                POINT point = event.point;
-                ScreenToClient(inputOwner, &point);
-                *out = Make(inputOwner, mouseMessage, event.kind == InputEvent::MOUSE_UP ? 0 : 1,
-                            MAKELONG(point.x, point.y));
-                *how = Delivery::INPUT;
-                return true;
-            }
-            if (event.kind == InputEvent::MOUSE_MOVE && ScrollBarDrag(event.point)) continue;
-            // The second click of a double click works the scroll bar like the first.
-            const bool press = event.kind == InputEvent::MOUSE_DOWN || event.kind == InputEvent::MOUSE_DBLCLK;
-            if (press && !CaptureWindow()) {
-                // The caption's system-menu box: a click opens the menu, a double click closes.
-                const HWND top = WindowAt(event.point);
-                Window* window = Find(top);
-                if (window && RectContains(SystemBoxOnScreen(*window), event.point)) {
-                    if (!IsReallyEnabled(top)) {
-                        MessageBeep(0);
-                        continue;
-                    }
-                    if (top != ActiveWindow()) Activate(top);
-                    const WPARAM command = event.kind == InputEvent::MOUSE_DBLCLK ? SC_CLOSE : SC_MOUSEMENU;
-                    *out = Make(top, WM_SYSCOMMAND, command, MAKELONG(event.point.x, event.point.y));
-                    *how = Delivery::INPUT;
-                    return true;
-                }
-            }
-            HWND target = CaptureWindow();
-            if (!target && event.kind != InputEvent::MOUSE_MOVE && ScrollBarMouse(event.point, press)) continue;
-            if (!target && event.window && event.kind == InputEvent::MOUSE_UP) target = event.window;
-            const HWND top = target ? TopLevelOf(target) : WindowAt(event.point);
-            if (!top) continue;
-            if (!target) {
-                const HWND child = ChildAt(top, event.point);
-                target = child ? child : top;
-            }
-            if (!IsReallyEnabled(target) || !IsReallyEnabled(top)) {
-                if (event.kind == InputEvent::MOUSE_DOWN) MessageBeep(0);
-                continue;
-            }
-            if (event.kind == InputEvent::MOUSE_DOWN && top != ActiveWindow()) Activate(top);
-            POINT point = event.point;
-            if (Find(target)) ScreenToClient(target, &point);
-            UINT message = WM_MOUSEMOVE;
-            if (event.kind == InputEvent::MOUSE_DOWN) message = WM_LBUTTONDOWN;
-            if (event.kind == InputEvent::MOUSE_UP) message = WM_LBUTTONUP;
-            if (event.kind == InputEvent::MOUSE_DBLCLK) message = WM_LBUTTONDBLCLK;
-            *out = Make(target, message, event.kind == InputEvent::MOUSE_UP ? 0 : 1, MAKELONG(point.x, point.y));
-            *how = Delivery::INPUT;
-            return true;
-        }
-        case InputEvent::DROP_FILES: {
-            HWND target = event.window ? event.window : WindowAt(event.point);
-            target = TopLevelOf(target);
-            Window* window = Find(target);
-            if (!window || !window->acceptsDrops) continue;
-            std::vector<std::string> names;
-            for (const std::string& host : event.files) {
-                std::string dosName = codepage::AnsiPath(dos::HostToDos(host));
-                if (!dosName.empty()) names.push_back(dosName);
-            }
-            POINT point = event.point;
-            ScreenToClient(target, &point);
-            *out = Make(target, WM_DROPFILES, NewDrop(names, point), 0);
-            *how = Delivery::INPUT;
-            return true;
-        }
-        case InputEvent::CLOSE:
-            if (!Find(event.window)) continue;
-            *out = Make(event.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-            *how = Delivery::INPUT;
-            return true;
-        case InputEvent::MINIMIZE:
-        case InputEvent::RESTORE:
-            if (!Find(event.window)) continue;
-            *out = Make(event.window, WM_SYSCOMMAND, event.kind == InputEvent::MINIMIZE ? SC_MINIMIZE : SC_RESTORE, 0);
-            *how = Delivery::INPUT;
-            return true;
-        case InputEvent::CANCEL_MODE:
-            if (!Find(inputOwner)) continue;
-            *out = Make(inputOwner, WM_CANCELMODE, 0, 0);
-            *how = Delivery::INPUT;
-            return true;
-        case InputEvent::END_SESSION:
-            EndSession();
-        case InputEvent::MOVED: {
-            Window* window = Find(event.window);
-            if (!window || window->iconic) continue;
-            const RECT& r = window->rect;
-            if (r.left == event.rect.left && r.top == event.rect.top && r.right == event.rect.right &&
-                r.bottom == event.rect.bottom) {
-                continue;
-            }
-            SetWindowRectInternal(event.window, event.rect, true);
-            continue;
-        }
-        }
+        if (MessageFor(event, out)) return true;
     }
     return false;
 }
@@ -321,10 +374,9 @@ int Retrieve(MSG* msg, bool wait, bool remove) {
             return 1;
         }
         PollBackend();
-        Delivery how = Delivery::INPUT;
-        if (remove && TakeInput(msg, &how)) {
+        if (remove && TakeInput(msg)) {
             lastRetrieved = *msg;
-            lastDelivery = how;
+            lastDelivery = Delivery::INPUT;
             return 1;
         }
         if (quitPending) {
@@ -398,22 +450,7 @@ void RunInputLoop(HWND owner, bool (*done)(HWND owner)) {
 int ModalDepth() { return modalDepth; }
 bool Aborting() { return aborting; }
 
-namespace {
-bool sessionEnding = false;
-}
-
 bool SessionEnding() { return sessionEnding; }
-
-void EndSession() {
-    // As when the desktop logs out: the windows may keep their work, but nobody is there to
-    // answer a question any more.
-    sessionEnding = true;
-    for (HWND top : TopLevelWindows()) {
-        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, 0);
-    }
-    std::fflush(nullptr);
-    std::exit(0);
-}
 UINT KeyModifiers() { return modifiers; }
 
 void ResetQueue() {
@@ -435,10 +472,6 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Deliver
     if (!target || !target->proc) return 0;
     CurrentBackend().RecordMessage({window, message, wParam, lParam, how});
     return target->proc(window, message, wParam, lParam);
-}
-
-void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    posted.push_back({Make(window, message, wParam, lParam), InHook() ? Delivery::POSTED_HOOK : Delivery::POSTED});
 }
 
 }  // namespace platform
@@ -463,7 +496,7 @@ BOOL TranslateMessage(const MSG* lpMsg) {
     if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return FALSE;
     lastWasKey = false;
     if (lastKeyChar == 0) return FALSE;
-    const UINT message = lpMsg->message == WM_SYSKEYDOWN && (lpMsg->lParam & (1L << 29)) ? WM_SYSCHAR : WM_CHAR;
+    const UINT message = lpMsg->message == WM_SYSKEYDOWN && (lpMsg->lParam & KEY_ALT_DOWN) ? WM_SYSCHAR : WM_CHAR;
     // The character comes next, before anything posted later, as it does from the keyboard.
     posted.push_front({Make(lpMsg->hwnd, message, lastKeyChar, lpMsg->lParam), Delivery::INPUT});
     return TRUE;
@@ -477,7 +510,7 @@ LONG DispatchMessage(const MSG* lpMsg) {
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd && !Find(hWnd)) return FALSE;
-    PostInternal(hWnd, Msg, wParam, lParam);
+    posted.push_back({Make(hWnd, Msg, wParam, lParam), InHook() ? Delivery::POSTED_HOOK : Delivery::POSTED});
     return TRUE;
 }
 
