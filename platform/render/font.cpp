@@ -362,18 +362,6 @@ std::string StripMnemonic(const std::string& text, int* underlined) {
     return shown;
 }
 
-int DrawMnemonicText(Canvas& canvas, int x, int top, const std::string& text, Color color) {
-    int underlined = -1;
-    const std::string shown = StripMnemonic(text, &underlined);
-    const int width = DrawText(canvas, x, top, shown, color);
-    if (underlined >= 0) {
-        const int from = x + TextWidth(shown.substr(0, static_cast<size_t>(underlined)));
-        const int to = x + TextWidth(shown.substr(0, static_cast<size_t>(underlined) + 1));
-        canvas.HLine(from, to, top + BASELINE + 1, color);
-    }
-    return width;
-}
-
 void DrawSymbol(Canvas& canvas, const Box& box, char symbol, Color color) {
     if (!systemFont) return;
     if (!symbolFont) symbolFont = Open(SYMBOL_POINTS);

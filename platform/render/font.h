@@ -30,9 +30,6 @@ int DrawText(Canvas& canvas, int x, int top, const std::string& ansi, Color colo
 // underlined, or -1. "&&" shows one "&".
 std::string StripMnemonic(const std::string& text, int* underlined);
 
-// Draws text with "&" marks, underlining the marked character. Returns the width drawn.
-int DrawMnemonicText(Canvas& canvas, int x, int top, const std::string& text, Color color);
-
 // One large character centred in `box`, for the message box icons.
 void DrawSymbol(Canvas& canvas, const Box& box, char symbol, Color color);
 
