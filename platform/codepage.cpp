@@ -24,6 +24,15 @@ uint32_t CodePointOf(uint8_t ansi) {
     return ansi;
 }
 
+// The ANSI character for one Unicode code point, or 0 when the code page has none.
+uint8_t AnsiFromCodePoint(uint32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<uint8_t>(codePoint);
+    for (int i = 0; i < 32; ++i) {
+        if (HIGH_CONTROLS[i] == codePoint) return static_cast<uint8_t>(0x80 + i);
+    }
+    return 0;
+}
+
 void AppendUtf8(std::string* out, uint32_t codePoint) {
     if (codePoint < 0x80) {
         out->push_back(static_cast<char>(codePoint));
@@ -128,14 +137,6 @@ std::string AnsiToUtf8(const std::string& ansi) {
     return out;
 }
 
-uint8_t AnsiFromCodePoint(uint32_t codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<uint8_t>(codePoint);
-    for (int i = 0; i < 32; ++i) {
-        if (HIGH_CONTROLS[i] == codePoint) return static_cast<uint8_t>(0x80 + i);
-    }
-    return 0;
-}
-
 std::string Utf8ToAnsi(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -163,19 +164,6 @@ unsigned char LowerAnsi(unsigned char c) {
     }
 }
 
-unsigned char UpperAnsi(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    // Sharp s has no capital; the division sign is no letter.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-    }
-}
-
 bool IsValidUtf8(const std::string& text) {
     for (size_t at = 0; at < text.size();) {
         uint32_t codePoint;
@@ -196,6 +184,19 @@ size_t CharacterLength(const std::string& text, size_t at) {
 // ---- Names -----------------------------------------------------------------------------
 
 namespace {
+
+unsigned char UpperAnsi(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    // Sharp s has no capital; the division sign is no letter.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
 
 std::string MapCase(const std::string& hostName, unsigned char (*map)(unsigned char)) {
     std::string mapped;

@@ -22,16 +22,12 @@ namespace codepage {
 // 0x90, 0x9D) pass as the C1 controls of the same number.
 std::string AnsiToUtf8(const std::string& ansi);
 
-// The ANSI character for one Unicode code point, or 0 when the code page has none.
-uint8_t AnsiFromCodePoint(uint32_t codePoint);
-
 // Typed text: characters the code page lacks, and malformed bytes, are left out, never
 // typed as '?' (a wildcard). Names go through AnsiName and AnsiPath.
 std::string Utf8ToAnsi(const std::string& utf8);
 
-// The code page's own letters in either case: "É" and "é", "Š" and "š", "Ÿ" and "ÿ".
+// The code page's own letters lower-cased: "É" to "é", "Š" to "š", "Ÿ" to "ÿ".
 unsigned char LowerAnsi(unsigned char c);
-unsigned char UpperAnsi(unsigned char c);
 
 bool IsValidUtf8(const std::string& text);
 
@@ -44,8 +40,8 @@ size_t CharacterLength(const std::string& text, size_t at);
 // lower-cased as LowerAnsi does it, every other character and stray byte as it is.
 std::string FoldName(const std::string& hostName);
 
-// A name in capitals, as DOS shows paths: the code page's letters upper-cased as UpperAnsi
-// does it, every other character and stray byte as it is.
+// A name in capitals, as DOS shows paths: each of the code page's letters in its capital
+// (LowerAnsi backwards), every other character and stray byte as it is.
 std::string UpperName(const std::string& hostName);
 
 // The alias of a host name (see above); computed for any name.

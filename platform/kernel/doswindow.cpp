@@ -21,11 +21,30 @@ namespace {
 
 const char DEFAULT_TITLE[] = "Vinto-DOS";
 
-
 // The line whose windows were started last, and the order files of its windows.
 unsigned orderLine = 0;
 std::vector<std::string> lineTokens;
 unsigned tokenCount = 0;
+
+// The private directory of the windows' order files: $XDG_RUNTIME_DIR/vinto, else
+// /tmp/vinto-UID, made with mode 0700 and refused when someone else owns it. Empty when
+// there is none.
+std::string OrderDirectory() {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    std::string directory;
+    if (runtime && *runtime == '/') {
+        directory = std::string(runtime) + "/vinto";
+    } else {
+        directory = "/tmp/vinto-" + std::to_string(getuid());
+    }
+    mkdir(directory.c_str(), 0700);
+    struct stat info;
+    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0) {
+        return "";
+    }
+    return directory;
+}
 
 // A new, empty order file; empty when none can be made (the window then keeps no place).
 std::string NewToken() {
@@ -43,8 +62,8 @@ std::string NewToken() {
     return "";
 }
 
-}  // namespace
-
+// The vinto-dos program: beside the running executable, else along PATH. Empty when
+// there is none.
 std::string FindInterpreter() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -55,6 +74,8 @@ std::string FindInterpreter() {
     }
     return FindHostExecutable("vinto-dos");
 }
+
+}  // namespace
 
 bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, const DosWindowOrder& order) {
     Terminal terminal;
@@ -114,23 +135,6 @@ bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start, cons
                                                                                  : dos::CurrentHostDir();
     *start = made;
     return true;
-}
-
-std::string OrderDirectory() {
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    std::string directory;
-    if (runtime && *runtime == '/') {
-        directory = std::string(runtime) + "/vinto";
-    } else {
-        directory = "/tmp/vinto-" + std::to_string(getuid());
-    }
-    mkdir(directory.c_str(), 0700);
-    struct stat info;
-    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0) {
-        return "";
-    }
-    return directory;
 }
 
 UINT OpenDosWindow(const DosWindowStart& request) {

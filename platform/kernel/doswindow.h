@@ -10,10 +10,6 @@
 
 namespace platform {
 
-// The vinto-dos program: beside the running executable, else along PATH. Empty when
-// there is none.
-std::string FindInterpreter();
-
 // How a window keeps its place among the windows of its line: it holds `token` while it
 // runs and begins its task once every file in `after` is gone or no longer held.
 struct DosWindowOrder {
@@ -29,11 +25,6 @@ struct DosWindowOrder {
 // vinto-dos is found.
 bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start,
                         const DosWindowOrder& order = DosWindowOrder());
-
-// The private directory of the windows' order files: $XDG_RUNTIME_DIR/vinto, else
-// /tmp/vinto-UID, made with mode 0700 and refused when someone else owns it. Empty when
-// there is none.
-std::string OrderDirectory();
 
 // Opens the DOS window, detached. Returns HINSTANCE_ERROR or more when it started,
 // EXEC_NO_TERMINAL when the host has no terminal program, EXEC_FILE_NOT_FOUND when there is

@@ -165,6 +165,8 @@ HWND CreateWindowInternal(const CreateParams& params) {
     return handle;
 }
 
+namespace {
+
 // A window created hidden and never moved or sized since hears its size and place when it
 // is first shown, so that it can take note of them as of any later move.
 void TellFirstPlace(HWND handle) {
@@ -178,6 +180,8 @@ void TellFirstPlace(HWND handle) {
     const RECT place = IsTopLevel(*window) ? ClientOnScreen(*window) : window->rect;
     Deliver(handle, WM_MOVE, 0, MAKELONG(place.left, place.top), Delivery::SENT);
 }
+
+}  // namespace
 
 HWND ActiveWindow() { return Find(activeWindow) ? activeWindow : 0; }
 
