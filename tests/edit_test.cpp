@@ -1,8 +1,9 @@
 // The edit box as people edit in it: the caret by word, Shift-selection, the clipboard keys,
-// selecting with the mouse, and sideways scrolling that keeps the caret in view. Without the
-// renderer's font every character is 8 pixels wide.
+// selecting with the mouse, sideways scrolling that keeps the caret in view, and what the
+// parent hears of it. Without the renderer's font every character is 8 pixels wide.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,57 @@ TEST_F(EditTest, PasteStopsAtTheLimitWithABeep) {
     harness::RunUntilIdle(box);
     EXPECT_EQ(Text(), "abcde");
     EXPECT_EQ(headless::Beeps().size(), 1u);
+}
+
+// What the parent hears, in order: a change after the beep's EN_MAXTEXT, nothing for moves.
+TEST_F(EditTest, NotificationsComeInTheOrderOfWhatHappened) {
+    struct Case {
+        const char* label;
+        const char* text;
+        INT caret;
+        INT limit;  // 0 for the most
+        bool focused;
+        std::function<void()> action;
+        std::vector<WORD> told;
+    };
+    const Case cases[] = {
+        {"typing", "md", 2, 0, true, [] { headless::Type("x"); }, {EN_CHANGE}},
+        {"a paste cut at the limit", "abc", 3, 5, true,
+         [] {
+             platform::CurrentBackend().SetClipboardText("defgh");
+             headless::Key('V', platform::MOD_CONTROL);
+         },
+         {EN_MAXTEXT, EN_CHANGE}},
+        {"backspace at the start", "md", 0, 0, true, [] { headless::Key(VK_BACK); }, {}},
+        {"delete at the end", "md", 2, 0, true, [] { headless::Key(VK_DELETE); }, {}},
+        {"moving and copying", "md work", 2, 0, true,
+         [] {
+             headless::Key(VK_LEFT);
+             headless::Key(VK_END, platform::MOD_SHIFT);
+             headless::Key('C', platform::MOD_CONTROL);
+         },
+         {}},
+        {"new text from the program", "md", 2, 0, true, [this] { SetWindowText(edit, "cd"); }, {EN_CHANGE}},
+        {"tab leaves the box", "md", 2, 0, true, [] { headless::Key(VK_TAB); }, {EN_KILLFOCUS}},
+        {"a click comes into the box", "md", 2, 0, false,
+         [this] {
+             headless::MouseDown(At(1));
+             headless::MouseUp(At(1));
+         },
+         {EN_SETFOCUS}},
+    };
+    for (const Case& c : cases) {
+        SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+        Start(c.text, c.caret, c.caret);
+        SetFocus(c.focused ? edit : GetDlgItem(box, IDOK));
+        harness::RunUntilIdle(box);
+        headless::ClearLogs();
+        c.action();
+        harness::RunUntilIdle(box);
+        std::vector<harness::MessageRow> expected;
+        for (WORD code : c.told) expected.push_back({box, WM_COMMAND, EDIT_ID, MAKELONG(edit, code)});
+        harness::ExpectMessages(c.label, expected, {WM_COMMAND}, box);
+    }
 }
 
 TEST_F(EditTest, MouseSelectsByDraggingAndWordsByDoubleClick) {
