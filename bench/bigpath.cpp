@@ -43,13 +43,22 @@ const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
 
 double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
-long ResidentKb() {
+// The program's resident memory: in all, and the part that is its own (not file pages,
+// such as the mapped indexes, which the page cache shares and may take back).
+struct Resident {
+    long totalKb = -1;
+    long anonymousKb = -1;
+};
+
+Resident ResidentNow() {
     std::ifstream status("/proc/self/status");
     std::string line;
+    Resident resident;
     while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
+        if (line.compare(0, 6, "VmRSS:") == 0) resident.totalKb = std::atol(line.c_str() + 6);
+        if (line.compare(0, 8, "RssAnon:") == 0) resident.anonymousKb = std::atol(line.c_str() + 8);
     }
-    return -1;
+    return resident;
 }
 
 INT LaunchLine(const std::string& command) {
@@ -172,11 +181,11 @@ int main() {
     dos::ChangeDir("D:\\work");
 
     auto launch = [&] { return LaunchLine(line) == CMD_DONE; };
-    const long before = ResidentKb();
+    const Resident before = ResidentNow();
     const double first = UntilRunning(fifo, launch);
-    const long afterFirst = ResidentKb();
+    const Resident afterFirst = ResidentNow();
     const Idle idle = IndexWhileIdle();
-    const long afterIdle = ResidentKb();
+    const Resident afterIdle = ResidentNow();
     std::vector<double> later;
     std::vector<double> shell;
     for (int run = 0; run < RUNS; run++) {
@@ -192,7 +201,7 @@ int main() {
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
     }
-    const long afterAll = ResidentKb();
+    const Resident afterAll = ResidentNow();
 
     std::printf("Enter on a PATH of %d folders of %d names, the program in the last, until it runs\n",
                 PATH_DIRECTORIES, NAMES_EACH);
@@ -207,9 +216,10 @@ int main() {
                 "later %.2f\n",
                 first / Median(shell), Median(veryFirst) / Median(shell), Median(laterStart) / Median(shell),
                 Median(later) / Median(shell));
-    std::printf("resident memory: %ld KB before, %ld KB after the first Enter, %ld KB after indexing while idle, "
-                "%ld KB after all\n",
-                before, afterFirst, afterIdle, afterAll);
+    std::printf("resident memory (of it anonymous): %ld (%ld) KB before, %ld (%ld) KB after the first Enter, "
+                "%ld (%ld) KB after indexing while idle, %ld (%ld) KB after all\n",
+                before.totalKb, before.anonymousKb, afterFirst.totalKb, afterFirst.anonymousKb, afterIdle.totalKb,
+                afterIdle.anonymousKb, afterAll.totalKb, afterAll.anonymousKb);
     dos::ResetDrives();
     fs::remove_all(root);
     return 0;

@@ -198,6 +198,13 @@ TEST_F(DosDrives, ALargeFolderIsIndexedAndItsIndexNeverHidesAName) {
     } steps[] = {
         {"from the kept index", [] {}, "D:\\big\\prog", "D:\\Big\\Prog"},
         {"a name added since", [&] { drives.Write("d/Big/Later", ""); settle(30); }, "D:\\big\\LATER", "D:\\Big\\Later"},
+        {"hashes out of order", [&] {
+             // The header still fits; the last thousand of its 1,202 hashes are zeroed.
+             const int fd = open(kept[0].c_str(), O_WRONLY | O_CLOEXEC);
+             const std::vector<char> zeros(8000, 0);
+             ASSERT_EQ(pwrite(fd, zeros.data(), zeros.size(), std::filesystem::file_size(kept[0]) - zeros.size()), 8000);
+             close(fd);
+         }, "D:\\big\\PROG", "D:\\Big\\Prog"},
         {"a damaged index", [&] { drives.Write(kept[0].substr(root.size() + 1), "VNAMES1\ngarbage"); },
          "D:\\big\\PROG", "D:\\Big\\Prog"},
         {"an index cut short", [&] { std::filesystem::resize_file(kept[0], 70); }, "D:\\big\\later", "D:\\Big\\Later"},

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -161,18 +162,44 @@ const Listing* ReadListing(const std::string& hostDir) {
 // Which folded names a directory holds, as hashes: enough to tell that a name is not there
 // without keeping every name of a large folder. A program looked for along a PATH of 50
 // folders of 5,000 names each is missing from 49 of them, and their listings kept 25 MB.
-// Trusted as a listing is; all are dropped together once they hold too many names.
+// Trusted as a listing is; all are dropped together once they hold too many. A large
+// folder's hashes stay in the file kept for it on disk (below): in memory are only the first
+// hash of each block of the file, and the file open, so that the program's memory does not
+// grow with the length of PATH, and a lookup reads one block.
+constexpr size_t HASHES_PER_BLOCK = 512;  // 4 KB
+
 struct NameIndex {
     dev_t device = 0;
     ino_t inode = 0;
     timespec changed = {0, 0};
-    std::vector<uint64_t> hashes;  // sorted
+    std::vector<uint64_t> hashes;  // sorted; empty when the hashes stay in the file
+    std::shared_ptr<const int> file;  // closed with the last copy
+    off_t hashesAt = 0;               // where in it the hashes begin
+    size_t count = 0;
+    std::vector<uint64_t> blockFirsts;
+
+    // False only when the folder surely holds no name of this hash; a file that cannot be
+    // read as it was tells nothing.
+    bool Holds(uint64_t hash) const {
+        if (!file) return std::binary_search(hashes.begin(), hashes.end(), hash);
+        const auto after = std::upper_bound(blockFirsts.begin(), blockFirsts.end(), hash);
+        if (after == blockFirsts.begin()) return false;
+        const size_t block = static_cast<size_t>(after - blockFirsts.begin()) - 1;
+        const size_t first = block * HASHES_PER_BLOCK;
+        const size_t inBlock = std::min(HASHES_PER_BLOCK, count - first);
+        uint64_t read[HASHES_PER_BLOCK];
+        const ssize_t bytes = static_cast<ssize_t>(inBlock * sizeof(uint64_t));
+        if (pread(*file, read, bytes, hashesAt + static_cast<off_t>(first * sizeof(uint64_t))) != bytes) return true;
+        return std::binary_search(read, read + inBlock, hash);
+    }
 };
 
-constexpr size_t INDEXED_NAMES_KEPT = size_t{1} << 20;  // 8 MB of hashes at most
+constexpr size_t INDEXED_NAMES_KEPT = size_t{1} << 20;  // 8 MB of hashes at most, in memory
+constexpr size_t INDEX_FILES_OPEN = 256;
 
 std::unordered_map<std::string, NameIndex> indexes;
 size_t indexedNames = 0;
+size_t indexFilesOpen = 0;
 
 uint64_t NameHash(const std::string& folded) { return std::hash<std::string>{}(folded); }
 
@@ -182,6 +209,7 @@ uint64_t NameHash(const std::string& folded) { return std::hash<std::string>{}(f
 constexpr size_t INDEX_FILE_MIN_NAMES = 1000;
 constexpr char INDEX_FILE_MAGIC[8] = {'V', 'N', 'A', 'M', 'E', 'S', '1', '\n'};
 
+// The header, the folder's path, then the sorted hashes.
 struct IndexFileHeader {
     char magic[8];
     uint64_t device;
@@ -208,30 +236,45 @@ std::string IndexFilePath(const std::string& hostDir) {
     return base + name;
 }
 
-// The index kept on disk for the directory as `info` describes it; false when there is none
-// that fits.
-bool ReadIndexFile(const std::string& hostDir, const struct stat& info, NameIndex* index) {
+// The index kept on disk for the directory as `info` describes it, left open; false when
+// there is none that fits. It is read through once, to see that its hashes are in order.
+bool OpenIndexFile(const std::string& hostDir, const struct stat& info, NameIndex* index) {
     const std::string file = IndexFilePath(hostDir);
     if (file.empty()) return false;
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     IndexFileHeader header;
-    std::string path;
-    bool ok = read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
+    std::string path(hostDir.size(), '\0');
+    struct stat fileInfo;
+    bool ok = fstat(fd, &fileInfo) == 0 && read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
               std::memcmp(header.magic, INDEX_FILE_MAGIC, sizeof header.magic) == 0 &&
               header.device == static_cast<uint64_t>(info.st_dev) && header.inode == static_cast<uint64_t>(info.st_ino) &&
               header.seconds == info.st_mtim.tv_sec && header.nanoseconds == info.st_mtim.tv_nsec &&
-              header.pathLength == hostDir.size() && header.count <= INDEXED_NAMES_KEPT;
-    if (ok) {
-        path.resize(hostDir.size());
-        index->hashes.resize(header.count);
-        const size_t bytes = header.count * sizeof(uint64_t);
-        ok = read(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && path == hostDir &&
-             read(fd, index->hashes.data(), bytes) == static_cast<ssize_t>(bytes) &&
-             std::is_sorted(index->hashes.begin(), index->hashes.end());
+              header.pathLength == hostDir.size() && header.count <= INDEXED_NAMES_KEPT &&
+              static_cast<uint64_t>(fileInfo.st_size) == sizeof header + hostDir.size() + header.count * sizeof(uint64_t) &&
+              read(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && path == hostDir;
+    index->blockFirsts.clear();
+    uint64_t previous = 0;
+    for (size_t first = 0; ok && first < header.count; first += HASHES_PER_BLOCK) {
+        uint64_t block[HASHES_PER_BLOCK];
+        const size_t inBlock = std::min<size_t>(HASHES_PER_BLOCK, header.count - first);
+        const ssize_t bytes = static_cast<ssize_t>(inBlock * sizeof(uint64_t));
+        ok = read(fd, block, bytes) == bytes && (first == 0 || previous <= block[0]) &&
+             std::is_sorted(block, block + inBlock);
+        previous = block[inBlock - 1];
+        index->blockFirsts.push_back(block[0]);
     }
-    close(fd);
-    if (!ok) return false;
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    index->file = std::shared_ptr<const int>(new int(fd), [](const int* open) {
+        close(*open);
+        delete open;
+    });
+    index->hashesAt = static_cast<off_t>(sizeof header + hostDir.size());
+    index->count = header.count;
+    index->hashes.clear();
     index->device = info.st_dev;
     index->inode = info.st_ino;
     index->changed = info.st_mtim;
@@ -287,16 +330,23 @@ bool Describes(const NameIndex& index, const struct stat& info) {
 // since the folder may change again within the same tick of its time.
 void KeepIndex(const std::string& hostDir, const struct stat& info, NameIndex&& index, bool fromFile) {
     if (!IsSettled(info)) return;
-    if (!fromFile && index.hashes.size() >= INDEX_FILE_MIN_NAMES) WriteIndexFile(hostDir, index);
+    if (!fromFile && index.hashes.size() >= INDEX_FILE_MIN_NAMES) {
+        WriteIndexFile(hostDir, index);
+        NameIndex fromDisk;
+        if (OpenIndexFile(hostDir, info, &fromDisk)) index = std::move(fromDisk);
+    }
     auto kept = indexes.find(hostDir);
     if (kept != indexes.end()) {
         indexedNames -= kept->second.hashes.size();
+        if (kept->second.file) --indexFilesOpen;
         indexes.erase(kept);
     }
-    if (indexedNames + index.hashes.size() > INDEXED_NAMES_KEPT) {
+    if (indexedNames + index.hashes.size() > INDEXED_NAMES_KEPT || indexFilesOpen >= INDEX_FILES_OPEN) {
         indexes.clear();
         indexedNames = 0;
+        indexFilesOpen = 0;
     }
+    if (index.file) ++indexFilesOpen;
     indexedNames += index.hashes.size();
     indexes[hostDir] = std::move(index);
 }
@@ -317,10 +367,10 @@ bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
     struct stat info;
     if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     if (const NameIndex* kept = IndexAtHand(hostDir, info)) {
-        return std::binary_search(kept->hashes.begin(), kept->hashes.end(), NameHash(folded));
+        return kept->Holds(NameHash(folded));
     }
     NameIndex fresh;
-    const bool fromFile = ReadIndexFile(hostDir, info, &fresh);
+    const bool fromFile = OpenIndexFile(hostDir, info, &fresh);
     if (!fromFile) {
         DIR* dir = opendir(hostDir.c_str());
         if (!dir) return true;
@@ -333,7 +383,7 @@ bool MayHoldFolded(const std::string& hostDir, const std::string& folded) {
         closedir(dir);
         std::sort(fresh.hashes.begin(), fresh.hashes.end());
     }
-    const bool found = std::binary_search(fresh.hashes.begin(), fresh.hashes.end(), NameHash(folded));
+    const bool found = fresh.Holds(NameHash(folded));
     KeepIndex(hostDir, info, std::move(fresh), fromFile);
     return found;
 }
@@ -385,7 +435,7 @@ bool StartIndexing() {
         struct stat info;
         if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || IndexAtHand(hostDir, info)) continue;
         NameIndex fromFile;
-        if (ReadIndexFile(hostDir, info, &fromFile)) {
+        if (OpenIndexFile(hostDir, info, &fromFile)) {
             KeepIndex(hostDir, info, std::move(fromFile), true);
             return true;
         }
@@ -419,13 +469,13 @@ void ContinueIndexing() {
     }
 }
 
-// Where a name is looked up without reading its folder: the exact spelling, then the
-// name in capitals and in small letters (capitals first, as the first spelling by byte
-// order wins), and the folder's index when one is at hand.
+// Where a name not there as typed is looked up without reading its folder: in the folder's
+// index when one is at hand, else as the name in capitals and in small letters (capitals
+// first, as the first spelling by byte order wins).
 enum class Direct {
     FOUND,
-    MISSING,  // no such folder
-    INDEXED,  // not found so, but the folder's index is at hand to ask
+    MISSING,  // surely not there: no such folder, or its index says so
+    INDEXED,  // the folder's index says it may be there in another spelling
     UNSURE,   // not found so, and the folder may hold another spelling
 };
 
@@ -434,7 +484,9 @@ Direct LookupDirectly(const std::string& hostDir, const std::string& name, std::
     // The folder itself is looked at only when an index of it may be at hand.
     if (indexes.count(hostDir) != 0) {
         if (stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Direct::MISSING;
-        if (IndexAtHand(hostDir, info)) return Direct::INDEXED;
+        if (const NameIndex* index = IndexAtHand(hostDir, info)) {
+            return index->Holds(NameHash(Folded(name))) ? Direct::INDEXED : Direct::MISSING;
+        }
     }
     for (const std::string& spelling : {codepage::UpperName(name), Folded(name)}) {
         if (spelling != name && fstatat(AT_FDCWD, JoinHost(hostDir, {spelling}).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -637,6 +689,7 @@ void ResetDrives() {
     // A new start remembers no folder: what it knows of them it reads again, or from disk.
     indexes.clear();
     indexedNames = 0;
+    indexFilesOpen = 0;
     StopIndexing();
     waitingFolders.clear();
     pathQueued = false;
