@@ -132,12 +132,12 @@ struct CreateParams {
     const char* className = "";
     const char* text = "";
     DWORD style = 0;
-    INT x = 0, y = 0, width = 0, height = 0;  // pixels: a child's outer rectangle in its
+    int x = 0, y = 0, width = 0, height = 0;  // pixels: a child's outer rectangle in its
                                               // parent's client area, a top-level window's
                                               // client rectangle on screen
     HWND parent = 0;
     HWND owner = 0;
-    INT id = 0;
+    int id = 0;
     WNDPROC proc = nullptr;
 };
 HWND CreateWindowInternal(const CreateParams& params);

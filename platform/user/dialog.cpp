@@ -135,9 +135,9 @@ bool DoMnemonic(HWND dialog, char ch) {
     return false;
 }
 
-INT DefaultId(HWND dialog) {
+int DefaultId(HWND dialog) {
     const LRESULT answer = SendMessage(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(answer) == DC_HASDEFID ? static_cast<INT>(LOWORD(answer)) : IDOK;
+    return HIWORD(answer) == DC_HASDEFID ? static_cast<int16_t>(LOWORD(answer)) : IDOK;
 }
 
 LRESULT DefaultDialogProcessing(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,33 +194,37 @@ LRESULT DefaultDialogProcessing(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-RECT PixelsOf(INT x, INT y, INT cx, INT cy) {
-    RECT rect = {static_cast<INT>(x * DIALOG_BASE_X / 4), static_cast<INT>(y * DIALOG_BASE_Y / 8),
-                 static_cast<INT>(cx * DIALOG_BASE_X / 4), static_cast<INT>(cy * DIALOG_BASE_Y / 8)};
-    return rect;  // left, top, width, height
+// A rectangle given in dialog units, in pixels.
+struct Pixels {
+    int x, y, width, height;
+};
+
+Pixels PixelsOf(int x, int y, int width, int height) {
+    return {x * DIALOG_BASE_X / 4, y * DIALOG_BASE_Y / 8, width * DIALOG_BASE_X / 4, height * DIALOG_BASE_Y / 8};
 }
 
 HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     const DialogTemplate* dialog = FindDialogTemplate(name);
     if (!dialog) return 0;
-    RECT place = PixelsOf(dialog->x, dialog->y, dialog->cx, dialog->cy);
-    POINT corner = {place.left, place.top};
+    const Pixels place = PixelsOf(dialog->x, dialog->y, dialog->cx, dialog->cy);
+    POINT corner = {static_cast<INT>(place.x), static_cast<INT>(place.y)};
     if (owner && !(dialog->style & DS_ABSALIGN) && Find(owner)) ClientToScreen(owner, &corner);
     RECT insets;
     NonClientSize(dialog->style, true, &insets);
+    const int insetsWidth = insets.left + insets.right;
+    const int insetsHeight = insets.top + insets.bottom;
     // A dialog of a window near the screen's edge still comes up wholly on the screen.
-    const RECT outer = PlaceOnScreen({corner.x, corner.y,
-                                      static_cast<INT>(corner.x + insets.left + place.right + insets.right),
-                                      static_cast<INT>(corner.y + insets.top + place.bottom + insets.bottom)});
+    const RECT outer = PlaceOnScreen(
+        MakeRect(corner.x, corner.y, corner.x + insetsWidth + place.width, corner.y + insetsHeight + place.height));
 
     CreateParams params;
     params.className = "#32770";
     params.text = dialog->caption;
     params.style = dialog->style & ~WS_VISIBLE;
-    params.x = static_cast<INT>(outer.left + insets.left);
-    params.y = static_cast<INT>(outer.top + insets.top);
-    params.width = static_cast<INT>(outer.right - outer.left - insets.left - insets.right);
-    params.height = static_cast<INT>(outer.bottom - outer.top - insets.top - insets.bottom);
+    params.x = outer.left + insets.left;
+    params.y = outer.top + insets.top;
+    params.width = outer.right - outer.left - insetsWidth;
+    params.height = outer.bottom - outer.top - insetsHeight;
     params.owner = owner;
     params.proc = DialogWindowProc;
     const HWND hDlg = CreateWindowInternal(params);
@@ -228,17 +232,17 @@ HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     if (!window) return 0;
     window->dialogProc = proc;
 
-    for (INT i = 0; i < dialog->itemCount; ++i) {
+    for (int i = 0; i < dialog->itemCount; ++i) {
         const DialogItemTemplate& item = dialog->items[i];
-        RECT box = PixelsOf(item.x, item.y, item.cx, item.cy);
+        const Pixels box = PixelsOf(item.x, item.y, item.cx, item.cy);
         CreateParams control;
         control.className = item.className;
         control.text = item.text;
         control.style = item.style | WS_CHILD;
-        control.x = box.left;
-        control.y = box.top;
-        control.width = box.right;
-        control.height = box.bottom;
+        control.x = box.x;
+        control.y = box.y;
+        control.width = box.width;
+        control.height = box.height;
         control.parent = hDlg;
         control.id = item.id;
         if (!CreateWindowInternal(control)) {
@@ -302,7 +306,7 @@ const ResourceTable* Resources() { return resources; }
 
 const DialogTemplate* FindDialogTemplate(const char* name) {
     if (!resources || !name) return nullptr;
-    for (INT i = 0; i < resources->dialogCount; ++i) {
+    for (int i = 0; i < resources->dialogCount; ++i) {
         if (lstrcmpi(resources->dialogs[i]->name, name) == 0) return resources->dialogs[i];
     }
     return nullptr;
@@ -310,7 +314,7 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
 
 const IconResource* FindIcon(const char* name) {
     if (!resources || !name) return nullptr;
-    for (INT i = 0; i < resources->iconCount; ++i) {
+    for (int i = 0; i < resources->iconCount; ++i) {
         if (lstrcmpi(resources->icons[i]->name, name) == 0) return resources->icons[i];
     }
     return nullptr;

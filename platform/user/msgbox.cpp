@@ -165,12 +165,12 @@ HWND AddControl(HWND box, const char* className, const char* text, int id, DWORD
     control.className = className;
     control.text = text;
     control.style = WS_CHILD | WS_VISIBLE | style;
-    control.x = static_cast<INT>(x);
-    control.y = static_cast<INT>(y);
-    control.width = static_cast<INT>(width);
-    control.height = static_cast<INT>(height);
+    control.x = x;
+    control.y = y;
+    control.width = width;
+    control.height = height;
     control.parent = box;
-    control.id = static_cast<INT>(id);
+    control.id = id;
     return CreateWindowInternal(control);
 }
 
@@ -182,10 +182,10 @@ HWND Build(HWND owner, const std::string& caption, const std::string& text, UINT
     params.className = "#32770";
     params.text = caption.c_str();
     params.style = BOX_STYLE;
-    params.x = static_cast<INT>(layout.x);
-    params.y = static_cast<INT>(layout.y);
-    params.width = static_cast<INT>(layout.width);
-    params.height = static_cast<INT>(layout.height);
+    params.x = layout.x;
+    params.y = layout.y;
+    params.width = layout.width;
+    params.height = layout.height;
     params.owner = owner;
     params.proc = DialogWindowProc;
     const HWND box = CreateWindowInternal(params);

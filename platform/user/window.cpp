@@ -135,7 +135,7 @@ HWND CreateWindowInternal(const CreateParams& params) {
     window->className = params.className;
     window->text = params.text ? params.text : "";
     window->style = params.style;
-    window->id = params.id;
+    window->id = static_cast<INT>(params.id);
     window->parent = params.parent;
     window->owner = params.owner;
     window->proc = params.proc ? params.proc : ControlProc(window->className);
@@ -144,16 +144,14 @@ HWND CreateWindowInternal(const CreateParams& params) {
     window->vscroll.present = (params.style & WS_VSCROLL) != 0;
     const HWND handle = window->handle;
     if (params.parent) {
-        window->rect = {params.x, params.y, static_cast<INT>(params.x + params.width),
-                        static_cast<INT>(params.y + params.height)};
+        window->rect = MakeRect(params.x, params.y, params.x + params.width, params.y + params.height);
         Window* parent = Find(params.parent);
         if (parent) parent->children.push_back(handle);
     } else {
         RECT insets;
         NonClientSize(params.style, true, &insets);
-        window->rect = {static_cast<INT>(params.x - insets.left), static_cast<INT>(params.y - insets.top),
-                        static_cast<INT>(params.x + params.width + insets.right),
-                        static_cast<INT>(params.y + params.height + insets.bottom)};
+        window->rect = MakeRect(params.x - insets.left, params.y - insets.top, params.x + params.width + insets.right,
+                                params.y + params.height + insets.bottom);
         window->normalRect = window->rect;
         BringToTop(handle);
     }
