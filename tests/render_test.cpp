@@ -57,6 +57,27 @@ const platform::DialogTemplate scrollerDialog = {"Scroller", "Vinto Quick Help",
                                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VSCROLL | DS_ABSALIGN, 25,
                                                  32, 150, 60, scrollerItems, 1};
 
+// The kinds of control the program's own windows do not show, each in one window with a
+// maximise box: group box, radio buttons, centred, right-aligned and literal text, the
+// program's icon, a scroll bar control, a greyed button, a bare edit box and an empty list.
+const platform::DialogItemTemplate kindsItems[] = {
+    {"BUTTON", "&Group", -1, 2, 2, 80, 40, WS_VISIBLE | BS_GROUPBOX},
+    {"BUTTON", "&One", 301, 6, 12, 40, 10, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+    {"BUTTON", "T&wo", 302, 6, 24, 40, 10, WS_VISIBLE | BS_AUTORADIOBUTTON | BS_LEFTTEXT},
+    {"STATIC", "Centred", -1, 90, 2, 60, 8, WS_VISIBLE | SS_CENTER},
+    {"STATIC", "Right", -1, 90, 12, 60, 8, WS_VISIBLE | SS_RIGHT},
+    {"STATIC", "A&&B & C", -1, 90, 22, 60, 8, WS_VISIBLE | SS_NOPREFIX},
+    {"STATIC", "Plain", -1, 160, 2, 16, 16, WS_VISIBLE | SS_ICON},
+    {"SCROLLBAR", "", 303, 185, 2, 8, 40, WS_VISIBLE | SBS_VERT},
+    {"BUTTON", "Off", 304, 2, 46, 30, 12, WS_VISIBLE | WS_DISABLED | WS_TABSTOP},
+    {"EDIT", "bare edit", 305, 36, 48, 60, 8, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"LISTBOX", "", 306, 100, 46, 50, 20, WS_VISIBLE | WS_TABSTOP},
+    {"BUTTON", "Hidden", 307, 160, 46, 30, 12, WS_TABSTOP},
+};
+const platform::DialogTemplate kindsDialog = {
+    "Kinds", "Every kind", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_ABSALIGN,
+    20, 20, 200, 70, kindsItems, 12};
+
 const platform::IconResource plainIcon = {
     "Plain",
     {"................................", "..000000000000000000000000000...", "..0FFFFFFFFFFFFFFFFFFFFFFFFF0...",
@@ -71,9 +92,9 @@ const platform::IconResource plainIcon = {
      "..000000000000000000000000000...", "................................", "................................",
      "................................", "................................"}};
 
-const platform::DialogTemplate* const dialogs[] = {&formDialog, &pickerDialog, &scrollerDialog};
+const platform::DialogTemplate* const dialogs[] = {&formDialog, &pickerDialog, &scrollerDialog, &kindsDialog};
 const platform::IconResource* const icons[] = {&plainIcon};
-const platform::ResourceTable resources = {dialogs, 3, icons, 1};
+const platform::ResourceTable resources = {dialogs, 4, icons, 1};
 
 const char* const panelLines[] = {"Painted text at 8, 64: the program's own lines,",
                                   "drawn with TextOut in the system font.", "Accents survive: caf\xE9, na\xEFve, \x80 5."};
@@ -310,6 +331,24 @@ TEST_F(RenderTest, AThumbHeldNearItsEdgeStaysWhereItWasUntilMoved) {
                                                   {scroller, WM_VSCROLL, SB_THUMBPOSITION, 7},
                                                   {scroller, WM_VSCROLL, SB_ENDSCROLL, harness::ANY}},
                             {WM_VSCROLL});
+}
+
+// Also while the keyboard sizes it: the window shows at the size it is dragged to.
+TEST_F(RenderTest, EveryOtherKindOfControl) {
+    const HWND kinds = CreateDialog(1, "Kinds", 0, PlainProc);
+    ASSERT_NE(kinds, 0);
+    CheckDlgButton(kinds, 301, 1);
+    ShowWindow(kinds, SW_SHOWNORMAL);
+    SetFocus(GetDlgItem(kinds, 306));
+    harness::RunUntilIdle(kinds);
+    ExpectGolden("kinds", Render(kinds));
+
+    headless::Key(VK_SPACE, platform::MOD_ALT);
+    headless::Key('S');
+    for (WORD arrow : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN}) headless::Key(arrow);
+    headless::Then([kinds] { ExpectGolden("kinds_sizing", Render(kinds)); });
+    headless::Key(VK_ESCAPE);
+    harness::RunScript(kinds);
 }
 
 TEST_F(RenderTest, MessageBoxesWithTheirIcons) {
