@@ -32,7 +32,16 @@ double Microseconds(Clock::duration duration) { return std::chrono::duration<dou
 
 // One whole picture of the window, as the real window draws it.
 bool Draw(HWND window, const render::RenderOptions& options, render::Canvas* canvas, render::Box* caret) {
-    return render::RenderTopLevel(window, options, canvas, caret);
+    render::Scene scene;
+    if (!platform::DescribeTopLevel(window, &scene)) return false;
+    render::Render(scene, options, canvas, caret);
+    return true;
+}
+
+// The frame part under a point, as the real window finds it for the mouse.
+render::FramePart PartAt(HWND window, int x, int y) {
+    render::FrameScene frame;
+    return platform::DescribeFrame(window, &frame) ? render::HitTest(frame, x, y) : render::FramePart::NOWHERE;
 }
 
 void TimeDrawing(const char* what, HWND window) {
@@ -62,7 +71,7 @@ void TimeHitTest(const char* what, HWND window) {
     for (int sample = 0; sample < SAMPLES; ++sample) {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < BATCH; ++i) {
-            parts = parts + static_cast<int>(render::HitTest(window, i * 7 % width, i * 3 % height));
+            parts = parts + static_cast<int>(PartAt(window, i * 7 % width, i * 3 % height));
         }
         samples.push_back(Microseconds(Clock::now() - start) / BATCH);
     }
@@ -80,6 +89,7 @@ int main() {
         std::printf("render bench: %s\n", error.c_str());
         return 0;
     }
+    platform::SetTextMeasure(render::TextWidth);
 
     const HWND main = CreateDialog(1, "Vinto", 0, QuietDialog);
     const HWND picker = CreateDialog(1, "SelDir", 0, QuietDialog);

@@ -254,10 +254,7 @@ void TrackMoveSize(HWND window, bool sizing);
 
 // ---- Painting (paint.cpp) ------------------------------------------------------------
 void ResetPaint();
-// How wide text is in the system font. The renderer installs the real measure; without one
-// every character is 8 pixels wide.
-using TextMeasure = INT (*)(const char* text, size_t length);
-void SetTextMeasure(TextMeasure measure);
+// How wide the first `length` characters of a text are in the system font (see SetTextMeasure).
 INT TextWidth(const std::string& text, size_t length);
 // The icon resource behind a handle from LoadIcon, or nullptr.
 const IconResource* IconOf(HICON icon);

@@ -1,9 +1,13 @@
 // What a backend may ask of the window core, and nothing more: a few questions about the
-// top-level windows it shows and the program's icon. Backends include this header, never
-// the core's own (core.h), so they look down at the screen and never up into windows.
+// top-level windows it shows, what they show (for the renderer), the program's icon, and
+// how wide text is in the font it draws with. Backends include this header, never the
+// core's own (core.h), so they look down at the screen and never up into windows.
 #ifndef VINTO_PLATFORM_DRIVER_H
 #define VINTO_PLATFORM_DRIVER_H
 
+#include <string>
+
+#include "platform/render/scene.h"
 #include "platform/user/resource.h"
 #include "platform/win16.h"
 
@@ -27,6 +31,19 @@ HWND CaretTopLevel();
 
 // The program's first icon, or null when it has none.
 const IconResource* ProgramIcon();
+
+// What a top-level window shows now, for the renderer to draw; false when `top` is no
+// top-level window.
+bool DescribeTopLevel(HWND top, render::Scene* scene);
+
+// Where the parts of a top-level window's frame lie, for finding them under the mouse; false
+// when `top` is no top-level window.
+bool DescribeFrame(HWND top, render::FrameScene* frame);
+
+// How wide text is in the system font. The backend that draws installs its font's measure
+// (null puts the default back); without one every character is 8 pixels wide.
+using TextMeasure = int (*)(const std::string& text);
+void SetTextMeasure(TextMeasure measure);
 
 }  // namespace platform
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/render/font.h"
 #include "platform/render/renderer.h"
 #include "platform/user/resource.h"
 #include "tests/support/golden.h"
@@ -148,8 +147,7 @@ class RenderTest : public harness::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(render::OpenSystemFont(&error)) << error;
+        ASSERT_TRUE(harness::OpenFontForPictures());
         platform::RegisterResources(&resources);
     }
 
@@ -231,11 +229,9 @@ TEST_F(RenderTest, TheCaretsBoxAloneTurnsOnePhaseIntoTheOther) {
         SendDlgItemMessage(form, 102, EM_SETSEL, 0, MAKELONG(at, at));
         harness::RunUntilIdle(form);
         render::Box caret;
-        render::Canvas on;
-        render::Canvas off;
-        ASSERT_TRUE(render::RenderTopLevel(form, {c.hostFocused, true, render::FramePart::NOWHERE}, &on, &caret));
+        const render::Canvas on = harness::Snapshot(form, {c.hostFocused, true, render::FramePart::NOWHERE}, &caret);
         render::Box again;
-        ASSERT_TRUE(render::RenderTopLevel(form, {c.hostFocused, false, render::FramePart::NOWHERE}, &off, &again));
+        render::Canvas off = harness::Snapshot(form, {c.hostFocused, false, render::FramePart::NOWHERE}, &again);
         EXPECT_EQ(caret.Empty(), !c.shows) << c.label;
         EXPECT_TRUE(caret.left == again.left && caret.top == again.top && caret.right == again.right &&
                     caret.bottom == again.bottom)
@@ -389,8 +385,10 @@ TEST_F(RenderTest, HitTestFindsTheFrameParts) {
         {1, 40, render::FramePart::LEFT},           {458, 40, render::FramePart::RIGHT},
         {460, 40, render::FramePart::NOWHERE},
     };
+    render::FrameScene frame;
+    ASSERT_TRUE(platform::DescribeFrame(form, &frame));
     for (const Case& c : cases) {
-        EXPECT_EQ(static_cast<int>(render::HitTest(form, c.x, c.y)), static_cast<int>(c.part)) << c.x << "," << c.y;
+        EXPECT_EQ(static_cast<int>(render::HitTest(frame, c.x, c.y)), static_cast<int>(c.part)) << c.x << "," << c.y;
     }
 }
 

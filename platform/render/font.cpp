@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core.h"
 #include "platform/codepage.h"
 
 namespace render {
@@ -270,10 +269,6 @@ double AverageWidth(Font* font) {
     return font->Layout("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").width / 52.0;
 }
 
-INT CoreMeasure(const char* text, size_t length) {
-    return static_cast<INT>(TextWidth(std::string(text, length)));
-}
-
 }  // namespace
 
 bool OpenSystemFont(std::string* error) {
@@ -317,7 +312,6 @@ bool OpenSystemFont(std::string* error) {
         if (error) *error = "cannot read the font " + fontFile;
         return false;
     }
-    platform::SetTextMeasure(CoreMeasure);
     return true;
 }
 
@@ -325,7 +319,6 @@ void CloseSystemFont() {
     delete systemFont;
     delete symbolFont;
     systemFont = symbolFont = nullptr;
-    platform::SetTextMeasure(nullptr);
     if (library) FT_Done_FreeType(library);
     library = nullptr;
 }

@@ -12,8 +12,9 @@ namespace render {
 constexpr int LINE_PITCH = 16;  // one line of the system font
 constexpr int BASELINE = 13;    // from the top of a line to its baseline
 
-// Opens the font once (later calls answer at once) and teaches the window core to measure
-// with it. False, with the reason in `error`, when the font file cannot be found or read.
+// Opens the font once (later calls answer at once). False, with the reason in `error`, when
+// the font file cannot be found or read. The window core measures text the same way once it
+// is given TextWidth (platform::SetTextMeasure).
 bool OpenSystemFont(std::string* error);
 void CloseSystemFont();
 

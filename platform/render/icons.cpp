@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core.h"
 #include "platform/render/font.h"
 
 namespace render {
@@ -73,32 +72,28 @@ void DrawIcon(Canvas& canvas, int x, int y, const platform::IconResource& icon) 
     }
 }
 
-bool DrawNamedIcon(Canvas& canvas, int x, int y, const std::string& name) {
+void DrawSystemIcon(Canvas& canvas, int x, int y, SystemIcon icon) {
     const Box square = {x, y, x + SIZE, y + SIZE};
-    if (name == "#hand") {
+    switch (icon) {
+    case SystemIcon::HAND:
         Octagon(canvas, x, y, 0xFF0000);
         DrawSymbol(canvas, square, 'X', WHITE);
-        return true;
-    }
-    if (name == "#question") {
+        break;
+    case SystemIcon::QUESTION:
         Disc(canvas, x, y, 0x0000FF);
         DrawSymbol(canvas, square, '?', WHITE);
-        return true;
-    }
-    if (name == "#exclamation") {
+        break;
+    case SystemIcon::EXCLAMATION:
         Disc(canvas, x, y, 0xFFFF00);
         DrawSymbol(canvas, square, '!', BLACK);
-        return true;
-    }
-    if (name == "#asterisk") {
+        break;
+    case SystemIcon::ASTERISK:
         Disc(canvas, x, y, WHITE);
         DrawSymbol(canvas, square, 'i', NAVY);
-        return true;
+        break;
+    case SystemIcon::NONE:
+        break;
     }
-    const platform::IconResource* icon = platform::FindIcon(name.c_str());
-    if (!icon) return false;
-    DrawIcon(canvas, x, y, *icon);
-    return true;
 }
 
 }  // namespace render

@@ -3,9 +3,8 @@
 #ifndef VINTO_PLATFORM_RENDER_ICONS_H
 #define VINTO_PLATFORM_RENDER_ICONS_H
 
-#include <string>
-
 #include "platform/render/canvas.h"
+#include "platform/render/scene.h"
 #include "platform/user/resource.h"
 
 namespace render {
@@ -16,9 +15,8 @@ bool IconColor(char digit, Color* color);
 
 void DrawIcon(Canvas& canvas, int x, int y, const platform::IconResource& icon);
 
-// Draws an icon by name: "#hand", "#question", "#exclamation", "#asterisk" for the message
-// box icons, else the program's icon of that name. False when there is none.
-bool DrawNamedIcon(Canvas& canvas, int x, int y, const std::string& name);
+// Draws one of the message box icons, a round or eight-sided sign with a large character.
+void DrawSystemIcon(Canvas& canvas, int x, int y, SystemIcon icon);
 
 }  // namespace render
 

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/controls/geometry.h"
 #include "platform/render/font.h"
 #include "platform/render/icons.h"
 
 namespace render {
 
 namespace {
-
-using platform::Find;
-using platform::Window;
 
 constexpr int CHECK_BOX_SIZE = 13;
 constexpr int CHECK_TEXT_GAP = 4;
@@ -25,38 +22,14 @@ constexpr Color DESKTOP = 0x008080;
 
 // What every control of one top-level window needs to know.
 struct Context {
-    HWND focus = 0;
     bool hostFocused = true;
     bool caretOn = true;
     Box* caret = nullptr;  // where the caret is, for a caller that blinks it on its own
 };
 
-Box ToBox(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
 Box Offset(const Box& box, int dx, int dy) { return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}; }
 
-bool IsPushButton(const Window& window) {
-    const DWORD type = window.style & BS_TYPEMASK;
-    return window.className == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-
-bool HasFocus(const Context& context, const Window& window) {
-    return context.hostFocused && context.focus == window.handle;
-}
-
-// The push button that wears the heavy border: the focused one, else the default one.
-HWND DefaultLook(const Window& dialog, HWND focus) {
-    if (Window* focused = Find(focus)) {
-        if (focused->parent == dialog.handle && IsPushButton(*focused)) return focus;
-    }
-    for (HWND child : dialog.children) {
-        Window* control = Find(child);
-        if (control && control->visible && IsPushButton(*control) && (control->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-            return child;
-        }
-    }
-    return 0;
-}
+bool HasFocus(const Context& context, const ControlScene& control) { return context.hostFocused && control.focused; }
 
 // A black triangle of `rows` rows pointing up or down, centred in `box`.
 void Triangle(Canvas& canvas, const Box& box, int rows, bool up) {
@@ -90,7 +63,7 @@ void ArrowButton(Canvas& canvas, const Box& box, bool up) {
 
 // A vertical scroll bar; the thumb `thumbOffset` pixels below the top arrow, or none.
 void ScrollBar(Canvas& canvas, const Box& bar, int thumbOffset) {
-    const int arrow = platform::SCROLLBAR_WIDTH;
+    const int arrow = platform::SCROLL_BOX;
     canvas.Fill(bar, LIGHT_GREY);
     canvas.Frame(bar, BLACK);
     if (bar.Height() >= 2 * arrow) {
@@ -179,8 +152,9 @@ void DrawLine(Canvas& canvas, int x, int top, const Line& line, Color color) {
 
 // ---- Controls -----------------------------------------------------------------------------
 
-void PushButton(Canvas& canvas, const Window& window, const Box& box, const Context& context, bool heavy) {
-    const bool pressed = window.button.pushed;
+void PushButton(Canvas& canvas, const ControlScene& control, const Box& box, const Context& context) {
+    const bool pressed = control.pushed;
+    const bool heavy = control.heavy;
     // A rounded black outline: the corner pixels keep the dialog's colour.
     canvas.HLine(box.left + 1, box.right - 1, box.top, BLACK);
     canvas.HLine(box.left + 1, box.right - 1, box.bottom - 1, BLACK);
@@ -193,23 +167,22 @@ void PushButton(Canvas& canvas, const Window& window, const Box& box, const Cont
     Face(canvas, face, pressed, 1, shadow);
 
     int underlined = -1;
-    const std::string shown = StripMnemonic(window.text, &underlined);
+    const std::string shown = StripMnemonic(control.text, &underlined);
     const int width = TextWidth(shown);
     const int shift = pressed ? 1 : 0;
     const int x = box.left + (box.Width() - width) / 2 + shift;
     const int top = box.top + (box.Height() - LINE_PITCH) / 2 + shift;
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, Inset(face, 1, 1)));
-    DrawLine(canvas, x, top, {shown, underlined}, window.enabled ? BLACK : DARK_GREY);
-    if (HasFocus(context, window) && !shown.empty()) canvas.FocusFrame({x - 2, top, x + width + 2, top + LINE_PITCH});
+    DrawLine(canvas, x, top, {shown, underlined}, control.enabled ? BLACK : DARK_GREY);
+    if (HasFocus(context, control) && !shown.empty()) canvas.FocusFrame({x - 2, top, x + width + 2, top + LINE_PITCH});
     canvas.SetClip(saved);
 }
 
-void CheckBox(Canvas& canvas, const Window& window, const Box& box, const Context& context) {
-    const DWORD type = window.style & BS_TYPEMASK;
-    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+void CheckBox(Canvas& canvas, const ControlScene& control, const Box& box, const Context& context) {
+    const bool radio = control.kind == ControlKind::RADIO_BUTTON;
     const int size = std::min(CHECK_BOX_SIZE, box.Height() - 2);
-    const bool textLeft = (window.style & BS_LEFTTEXT) != 0;
+    const bool textLeft = control.leftText;
     const int y = box.top + (box.Height() - size) / 2;
     const int x = textLeft ? box.right - size - 1 : box.left + 1;
     const Box mark = {x, y, x + size, y + size};
@@ -224,13 +197,13 @@ void CheckBox(Canvas& canvas, const Window& window, const Box& box, const Contex
                 const int outer = size * size;
                 const int inner = (size - 2) * (size - 2);
                 if (distance <= outer && distance > inner) canvas.Pixel(x + column, y + row, BLACK);
-                if (window.button.check && distance <= (size - 8) * (size - 8)) canvas.Pixel(x + column, y + row, BLACK);
+                if (control.checked && distance <= (size - 8) * (size - 8)) canvas.Pixel(x + column, y + row, BLACK);
             }
         }
     } else {
         canvas.Fill(mark, WHITE);
         canvas.Frame(mark, BLACK);
-        if (window.button.check) {
+        if (control.checked) {
             for (int i = 1; i < size - 1; ++i) {
                 canvas.Pixel(x + i, y + i, BLACK);
                 canvas.Pixel(x + size - 1 - i, y + i, BLACK);
@@ -238,12 +211,12 @@ void CheckBox(Canvas& canvas, const Window& window, const Box& box, const Contex
         }
     }
     int underlined = -1;
-    const std::string shown = StripMnemonic(window.text, &underlined);
+    const std::string shown = StripMnemonic(control.text, &underlined);
     const int width = TextWidth(shown);
     const int textX = textLeft ? box.left : mark.right + CHECK_TEXT_GAP;
     const int top = box.top + (box.Height() - LINE_PITCH) / 2;
-    DrawLine(canvas, textX, top, {shown, underlined}, window.enabled ? BLACK : DARK_GREY);
-    if (!HasFocus(context, window)) return;
+    DrawLine(canvas, textX, top, {shown, underlined}, control.enabled ? BLACK : DARK_GREY);
+    if (!HasFocus(context, control)) return;
     if (shown.empty()) {
         canvas.FocusFrame(Inset(mark, -1, -1));
     } else {
@@ -251,63 +224,47 @@ void CheckBox(Canvas& canvas, const Window& window, const Box& box, const Contex
     }
 }
 
-void GroupBox(Canvas& canvas, const Window& window, const Box& box) {
+void GroupBox(Canvas& canvas, const ControlScene& control, const Box& box) {
     const int middle = box.top + LINE_PITCH / 2;
     canvas.Frame({box.left, middle, box.right, box.bottom}, BLACK);
     int underlined = -1;
-    const std::string shown = StripMnemonic(window.text, &underlined);
+    const std::string shown = StripMnemonic(control.text, &underlined);
     if (shown.empty()) return;
     const int width = TextWidth(shown);
     canvas.Fill({box.left + 6, box.top, box.left + 10 + width, box.top + LINE_PITCH}, WHITE);
-    DrawLine(canvas, box.left + 8, box.top, {shown, underlined}, window.enabled ? BLACK : DARK_GREY);
+    DrawLine(canvas, box.left + 8, box.top, {shown, underlined}, control.enabled ? BLACK : DARK_GREY);
 }
 
-void Button(Canvas& canvas, const Window& window, const Box& box, const Context& context, HWND heavy) {
-    switch (window.style & BS_TYPEMASK) {
-    case BS_PUSHBUTTON:
-    case BS_DEFPUSHBUTTON:
-        PushButton(canvas, window, box, context, heavy == window.handle);
-        break;
-    case BS_GROUPBOX:
-        GroupBox(canvas, window, box);
-        break;
-    default:
-        CheckBox(canvas, window, box, context);
-        break;
-    }
-}
-
-void Edit(Canvas& canvas, const Window& window, const Box& box, const Context& context) {
-    const bool bordered = (window.style & WS_BORDER) != 0;
+void Edit(Canvas& canvas, const ControlScene& control, const Box& box, const Context& context) {
+    const bool bordered = control.border;
     canvas.Fill(box, WHITE);
     if (bordered) canvas.Frame(box, BLACK);
     const Box inner = bordered ? Inset(box, 1, 1) : box;
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, inner));
 
-    const std::string& text = window.text;
+    const std::string& text = control.text;
     const int length = static_cast<int>(text.size());
-    const platform::EditState& edit = window.edit;
-    const int scroll = std::clamp<int>(edit.scroll, 0, length);
+    const int scroll = std::clamp<int>(control.scroll, 0, length);
     const std::string shown = text.substr(static_cast<size_t>(scroll));
-    const int x = box.left + (bordered ? platform::EDIT_INSET : 1);
+    const int x = box.left + control.textInset;
     const int top = box.top + (box.Height() - LINE_PITCH) / 2;
     auto columnOf = [&](int index) {
         index = std::clamp(index, scroll, length);
         return x + TextWidth(shown.substr(0, static_cast<size_t>(index - scroll)));
     };
-    const bool focused = HasFocus(context, window);
+    const bool focused = HasFocus(context, control);
     int markLeft = 0;
     int markRight = 0;
     // The selection shows only while the box has the focus.
-    if (focused && edit.selStart != edit.selEnd) {
-        markLeft = columnOf(std::min(edit.selStart, edit.selEnd));
-        markRight = columnOf(std::max(edit.selStart, edit.selEnd));
+    if (focused && control.selStart != control.selEnd) {
+        markLeft = columnOf(std::min(control.selStart, control.selEnd));
+        markRight = columnOf(std::max(control.selStart, control.selEnd));
         canvas.Fill({markLeft, top, markRight, top + LINE_PITCH}, NAVY);
     }
-    DrawText(canvas, x, top, shown, window.enabled ? BLACK : DARK_GREY, markLeft, markRight, WHITE);
+    DrawText(canvas, x, top, shown, control.enabled ? BLACK : DARK_GREY, markLeft, markRight, WHITE);
     if (focused) {
-        const int column = columnOf(edit.selEnd);
+        const int column = columnOf(control.selEnd);
         const Box caret = Intersect(canvas.Clip(), {column, top, column + 1, top + LINE_PITCH});
         if (context.caret) *context.caret = caret;
         if (context.caretOn) canvas.Invert(caret);
@@ -315,126 +272,85 @@ void Edit(Canvas& canvas, const Window& window, const Box& box, const Context& c
     canvas.SetClip(saved);
 }
 
-void Static(Canvas& canvas, const Window& window, const Box& box) {
-    const DWORD type = window.style & BS_TYPEMASK;
-    if (type == SS_ICON) {
-        DrawNamedIcon(canvas, box.left, box.top, window.text);
-        return;
+void Icon(Canvas& canvas, const ControlScene& control, const Box& box) {
+    if (control.systemIcon != SystemIcon::NONE) {
+        DrawSystemIcon(canvas, box.left, box.top, control.systemIcon);
+    } else if (control.icon) {
+        DrawIcon(canvas, box.left, box.top, *control.icon);
     }
+}
+
+void Static(Canvas& canvas, const ControlScene& control, const Box& box) {
     Box inner = box;
-    if (window.style & WS_BORDER) {
+    if (control.border) {
         canvas.Frame(box, BLACK);
         inner = Inset(box, 1, 1);
     }
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, inner));
-    const std::vector<Line> lines = Layout(window.text, !(window.style & SS_NOPREFIX), inner.Width());
-    const Color color = window.enabled ? BLACK : DARK_GREY;
+    const std::vector<Line> lines = Layout(control.text, control.prefixes, inner.Width());
+    const Color color = control.enabled ? BLACK : DARK_GREY;
     int top = inner.top;
     for (const Line& line : lines) {
         int x = inner.left;
-        if (type == SS_CENTER) x = inner.left + (inner.Width() - TextWidth(line.text)) / 2;
-        if (type == SS_RIGHT) x = inner.right - TextWidth(line.text);
+        if (control.align == Align::CENTER) x = inner.left + (inner.Width() - TextWidth(line.text)) / 2;
+        if (control.align == Align::RIGHT) x = inner.right - TextWidth(line.text);
         DrawLine(canvas, x, top, line, color);
         top += LINE_PITCH;
     }
     canvas.SetClip(saved);
 }
 
-void List(Canvas& canvas, const Window& window, const Box& box, const Context& context) {
-    const bool bordered = (window.style & WS_BORDER) != 0;
-    const bool hasBar = (window.style & WS_VSCROLL) != 0;
+void List(Canvas& canvas, const ControlScene& control, const Box& box, const Context& context) {
+    const bool bordered = control.border;
+    const bool hasBar = control.scrollBar.present;
     canvas.Fill(box, WHITE);
     if (bordered) canvas.Frame(box, BLACK);
-    const Box client = {box.left, box.top, hasBar ? box.right - platform::SCROLLBAR_WIDTH : box.right, box.bottom};
+    const Box client = {box.left, box.top, hasBar ? box.right - platform::SCROLL_BOX : box.right, box.bottom};
     const Box inner = bordered ? Inset(client, 1, 1) : client;
-    const platform::ListState& list = window.list;
-    const int count = static_cast<int>(list.items.size());
-    // Rows lie where the list box looks for them when clicked: one per line from its top.
-    const int rows = platform::ListRows(client.Height());
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, inner));
-    const bool focused = HasFocus(context, window);
-    const int caretRow = list.selection >= 0 ? list.selection : list.top;
-    for (int index = list.top; index < count && index <= list.top + rows; ++index) {
-        const int top = box.top + (index - list.top) * platform::LIST_ROW_HEIGHT;
+    const bool focused = HasFocus(context, control);
+    const int caretRow = control.selection >= 0 ? control.selection : control.top;
+    for (size_t shown = 0; shown < control.items.size(); ++shown) {
+        const int index = control.top + static_cast<int>(shown);
+        const int top = box.top + static_cast<int>(shown) * platform::LIST_ROW_HEIGHT;
         const Box row = {inner.left, top, inner.right, top + platform::LIST_ROW_HEIGHT};
-        const bool selected = index == list.selection;
+        const bool selected = index == control.selection;
         if (selected) canvas.Fill(row, NAVY);
-        DrawText(canvas, inner.left + LIST_TEXT_LEFT, top, list.items[static_cast<size_t>(index)],
-                 selected ? WHITE : (window.enabled ? BLACK : DARK_GREY));
+        DrawText(canvas, inner.left + LIST_TEXT_LEFT, top, control.items[shown],
+                 selected ? WHITE : (control.enabled ? BLACK : DARK_GREY));
         if (focused && index == caretRow) canvas.FocusFrame(row);
     }
-    if (focused && count == 0) canvas.FocusFrame({inner.left, box.top, inner.right, box.top + platform::LIST_ROW_HEIGHT});
+    if (focused && control.count == 0) canvas.FocusFrame({inner.left, box.top, inner.right, box.top + platform::LIST_ROW_HEIGHT});
     canvas.SetClip(saved);
     if (hasBar) {
         const Box bar = {client.right, box.top, box.right, box.bottom};
-        const int range = count - rows;
+        const int range = control.scrollBar.range;
         const bool movable = range > 0 && platform::ThumbTrack(bar.Height()) > 0;
-        ScrollBar(canvas, bar, movable ? platform::ThumbOffset(bar.Height(), std::min<int>(list.top, range), range) : -1);
+        ScrollBar(canvas, bar, movable ? platform::ThumbOffset(bar.Height(), control.scrollBar.position, range) : -1);
     }
 }
 
-void Control(Canvas& canvas, const Window& window, const Box& parentClient, const Context& context, HWND heavy) {
-    if (!window.visible) return;
-    const Box box = Offset(ToBox(window.rect), parentClient.left, parentClient.top);
+void Control(Canvas& canvas, const ControlScene& control, const Box& parentClient, const Context& context) {
+    const Box& box = control.box;
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, parentClient));
-    if (window.className == "BUTTON") {
-        Button(canvas, window, box, context, heavy);
-    } else if (window.className == "EDIT") {
-        Edit(canvas, window, box, context);
-    } else if (window.className == "STATIC") {
-        Static(canvas, window, box);
-    } else if (window.className == "LISTBOX") {
-        List(canvas, window, box, context);
-    } else if (window.className == "SCROLLBAR") {
-        ScrollBar(canvas, box, -1);
+    switch (control.kind) {
+    case ControlKind::PUSH_BUTTON: PushButton(canvas, control, box, context); break;
+    case ControlKind::CHECK_BOX:
+    case ControlKind::RADIO_BUTTON: CheckBox(canvas, control, box, context); break;
+    case ControlKind::GROUP_BOX: GroupBox(canvas, control, box); break;
+    case ControlKind::EDIT: Edit(canvas, control, box, context); break;
+    case ControlKind::TEXT: Static(canvas, control, box); break;
+    case ControlKind::ICON: Icon(canvas, control, box); break;
+    case ControlKind::LIST_BOX: List(canvas, control, box, context); break;
+    case ControlKind::SCROLL_BAR: ScrollBar(canvas, box, -1); break;
     }
     canvas.SetClip(saved);
 }
 
 // ---- The frame ----------------------------------------------------------------------------
-
-struct FrameLayout {
-    int frame = 0;       // width of the frame on every side
-    bool thick = false;  // a sizing frame
-    bool caption = false;
-    Box bar;             // the caption bar, without its bottom line
-    Box systemBox;       // empty when there is none
-    Box minimizeBox;
-    Box maximizeBox;
-    Box client;          // in the window's own coordinates
-};
-
-FrameLayout LayoutFrame(const Window& window) {
-    FrameLayout layout;
-    RECT insets;
-    platform::NonClientSize(window.style, true, &insets);
-    const int width = window.rect.right - window.rect.left;
-    const int height = window.rect.bottom - window.rect.top;
-    layout.frame = insets.left;
-    layout.thick = (window.style & WS_THICKFRAME) != 0;
-    layout.caption = (window.style & WS_CAPTION) == WS_CAPTION;
-    layout.client = {insets.left, insets.top, std::max<int>(insets.left, width - insets.right),
-                     std::max<int>(insets.top, height - insets.bottom)};
-    if (!layout.caption) return layout;
-    const int f = layout.frame;
-    layout.bar = {f, f, width - f, f + platform::CAPTION_HEIGHT - 1};
-    const int side = layout.bar.Height();
-    int right = layout.bar.right;
-    // The box where the window core finds it for the mouse.
-    const RECT box = platform::SystemBoxOnScreen(window);
-    if (box.right > box.left) {
-        layout.systemBox = Offset(ToBox(box), -window.rect.left, -window.rect.top);
-    }
-    if (window.style & WS_MAXIMIZEBOX) {
-        layout.maximizeBox = {right - side, layout.bar.top, right, layout.bar.bottom};
-        right -= side + 1;
-    }
-    if (window.style & WS_MINIMIZEBOX) layout.minimizeBox = {right - side, layout.bar.top, right, layout.bar.bottom};
-    return layout;
-}
 
 bool Inside(const Box& box, int x, int y) {
     return !box.Empty() && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
@@ -447,8 +363,8 @@ void CaptionButton(Canvas& canvas, const Box& box, bool pressed, bool up) {
     Triangle(canvas, Offset(box, shift, shift), 4, up);
 }
 
-void DrawFrame(Canvas& canvas, const Window& window, const FrameLayout& layout, bool active,
-               const RenderOptions& options) {
+void DrawFrame(Canvas& canvas, const Scene& scene, bool active, const RenderOptions& options) {
+    const FrameScene& layout = scene.frame;
     const int width = canvas.Width();
     const int height = canvas.Height();
     const Box outer = {0, 0, width, height};
@@ -462,7 +378,7 @@ void DrawFrame(Canvas& canvas, const Window& window, const FrameLayout& layout, 
     }
     if (layout.thick && f > 0) {
         // The marks that divide the corners, where dragging sizes both ways, from the sides.
-        const int corner = platform::CAPTION_HEIGHT + f;
+        const int corner = layout.corner;
         canvas.VLine(corner, 0, f, BLACK);
         canvas.VLine(width - 1 - corner, 0, f, BLACK);
         canvas.VLine(corner, height - f, height, BLACK);
@@ -497,111 +413,84 @@ void DrawFrame(Canvas& canvas, const Window& window, const FrameLayout& layout, 
         title.right = layout.minimizeBox.left - 1;
     }
     // Centred when it fits; a longer title starts at the left and is cut at the right.
-    const int textWidth = TextWidth(window.text);
+    const int textWidth = TextWidth(scene.title);
     const int x = textWidth <= title.Width() ? title.left + (title.Width() - textWidth) / 2 : title.left + 2;
     const Box saved = canvas.Clip();
     canvas.SetClip(Intersect(saved, title));
-    DrawText(canvas, x, bar.top + (bar.Height() - LINE_PITCH) / 2 + 1, window.text, active ? WHITE : BLACK);
+    DrawText(canvas, x, bar.top + (bar.Height() - LINE_PITCH) / 2 + 1, scene.title, active ? WHITE : BLACK);
     canvas.SetClip(saved);
 }
 
 // A popup menu: white, each item's text with its underlined letter, the shortcut at the
 // right, the selected item in the caption's colour, greyed items in grey, separator lines.
-void DrawMenu(Canvas& canvas, const Window& window, const Box& client) {
-    canvas.Fill(client, WHITE);
-    const platform::MenuState& menu = window.menu;
-    for (size_t i = 0; i < menu.items.size(); ++i) {
-        const platform::MenuItem& item = menu.items[i];
-        const Box row = Offset(ToBox(platform::MenuItemRect(window, i)), client.left, client.top);
-        if (item.command == 0) {
+void DrawMenu(Canvas& canvas, const Scene& scene) {
+    canvas.Fill(scene.frame.client, WHITE);
+    for (const MenuItemScene& item : scene.menuItems) {
+        const Box& row = item.row;
+        if (item.separator) {
             canvas.HLine(row.left, row.right, row.top + row.Height() / 2, BLACK);
             continue;
         }
-        const bool selected = static_cast<int>(i) == menu.highlight;
-        if (selected) canvas.Fill(row, NAVY);
-        const Color color = item.grayed ? DARK_GREY : (selected ? WHITE : BLACK);
+        if (item.selected) canvas.Fill(row, NAVY);
+        const Color color = item.grayed ? DARK_GREY : (item.selected ? WHITE : BLACK);
         int underlined = -1;
         const std::string shown = StripMnemonic(item.text, &underlined);
         const int top = row.top + (row.Height() - LINE_PITCH) / 2;
-        DrawLine(canvas, row.left + platform::MENU_TEXT_LEFT, top, {shown, underlined}, color);
+        DrawLine(canvas, item.textLeft, top, {shown, underlined}, color);
         if (!item.shortcut.empty()) {
-            DrawText(canvas, row.right - platform::MENU_TEXT_LEFT - TextWidth(item.shortcut), top, item.shortcut, color);
+            DrawText(canvas, item.shortcutRight - TextWidth(item.shortcut), top, item.shortcut, color);
         }
     }
 }
 
-void DrawIconic(Canvas& canvas, const Window& window) {
+void DrawIconic(Canvas& canvas, const Scene& scene) {
     canvas.Resize(platform::ICON_SIZE, platform::ICON_SIZE, DESKTOP);
-    if (const platform::IconResource* icon = platform::IconOf(window.paintedIcon)) DrawIcon(canvas, 0, 0, *icon);
+    if (scene.icon) DrawIcon(canvas, 0, 0, *scene.icon);
 }
 
 }  // namespace
 
-bool RenderTopLevel(HWND top, const RenderOptions& options, Canvas* canvas, Box* caret) {
+void Render(const Scene& scene, const RenderOptions& options, Canvas* canvas, Box* caret) {
     if (caret) *caret = Box();
-    const Window* found = Find(top);
-    if (!found || found->parent) return false;
-    if (found->iconic) {
-        DrawIconic(*canvas, *found);
-        return true;
+    if (scene.frame.iconic) {
+        DrawIconic(*canvas, scene);
+        return;
     }
-    // A window moved or sized by the keyboard shows at the place it is being dragged to.
-    Window tracked;
-    if (found->tracking) {
-        tracked = *found;
-        tracked.rect = found->trackRect;
-    }
-    const Window* window = found->tracking ? &tracked : found;
-    const int width = window->rect.right - window->rect.left;
-    const int height = window->rect.bottom - window->rect.top;
-    canvas->Resize(width, height, WHITE);
-    const FrameLayout layout = LayoutFrame(*window);
-    const bool active = platform::ActiveWindow() == top && options.hostFocused;
-    DrawFrame(*canvas, *window, layout, active, options);
+    canvas->Resize(scene.frame.width, scene.frame.height, WHITE);
+    DrawFrame(*canvas, scene, scene.active && options.hostFocused, options);
 
-    const Box client = layout.client;
-    if (window->className == "#32768") {
-        DrawMenu(*canvas, *window, client);
-        return true;
+    const Box& client = scene.frame.client;
+    if (scene.menu) {
+        DrawMenu(*canvas, scene);
+        return;
     }
     canvas->SetClip(client);
     canvas->Fill(client, WHITE);
-    for (const platform::TextRun& run : window->painted) {
+    for (const Scene::PaintedText& run : scene.painted) {
         DrawText(*canvas, client.left + run.x, client.top + run.y, run.text, BLACK);
     }
-    if (const platform::IconResource* icon = platform::IconOf(window->paintedIcon)) {
-        DrawIcon(*canvas, client.left, client.top, *icon);
-    }
+    if (scene.icon) DrawIcon(*canvas, client.left, client.top, *scene.icon);
     Context context;
-    context.focus = GetFocus();
     context.hostFocused = options.hostFocused;
     context.caretOn = options.caretOn;
     context.caret = caret;
-    const HWND heavy = DefaultLook(*window, context.focus);
-    for (HWND child : window->children) {
-        if (const Window* control = Find(child)) Control(*canvas, *control, client, context, heavy);
-    }
+    for (const ControlScene& control : scene.controls) Control(*canvas, control, client, context);
     canvas->ResetClip();
-    if (window->vscroll.present) {
+    if (scene.vscroll.present) {
         // The same geometry the window core uses when the mouse presses the bar.
-        const Box bar = {client.right, client.top, client.right + platform::SCROLLBAR_WIDTH, client.bottom};
-        const int range = window->vscroll.max - window->vscroll.min;
-        int offset = platform::ThumbOffset(bar.Height(), window->vscroll.pos - window->vscroll.min, range);
-        INT dragged = 0;
-        if (platform::DraggedThumb(top, &dragged)) offset = dragged;
+        const Box bar = {client.right, client.top, client.right + platform::SCROLL_BOX, client.bottom};
+        const int range = scene.vscroll.range;
+        int offset = platform::ThumbOffset(bar.Height(), scene.vscroll.position, range);
+        if (scene.vscroll.dragged >= 0) offset = scene.vscroll.dragged;
         ScrollBar(*canvas, bar, range > 0 ? offset : -1);
     }
-    return true;
 }
 
-FramePart HitTest(HWND top, int x, int y) {
-    const Window* window = Find(top);
-    if (!window || window->parent) return FramePart::NOWHERE;
-    const int width = window->rect.right - window->rect.left;
-    const int height = window->rect.bottom - window->rect.top;
+FramePart HitTest(const FrameScene& layout, int x, int y) {
+    const int width = layout.width;
+    const int height = layout.height;
     if (x < 0 || y < 0 || x >= width || y >= height) return FramePart::NOWHERE;
-    if (window->iconic) return FramePart::CAPTION;
-    const FrameLayout layout = LayoutFrame(*window);
+    if (layout.iconic) return FramePart::CAPTION;
     if (Inside(layout.systemBox, x, y)) return FramePart::SYSTEM_MENU;
     if (Inside(layout.minimizeBox, x, y)) return FramePart::MINIMIZE_BOX;
     if (Inside(layout.maximizeBox, x, y)) return FramePart::MAXIMIZE_BOX;
@@ -614,7 +503,7 @@ FramePart HitTest(HWND top, int x, int y) {
         return FramePart::CLIENT;  // a window's own scroll bar
     }
     if (!layout.thick) return FramePart::BORDER;
-    const int corner = platform::CAPTION_HEIGHT + layout.frame;
+    const int corner = layout.corner;
     const bool left = x < corner;
     const bool right = x >= width - corner;
     const bool topSide = y < corner;

@@ -77,6 +77,12 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 bool Due(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
 
+// The part of a top-level window's frame under a point relative to its outer corner.
+FramePart PartAt(HWND top, int x, int y) {
+    render::FrameScene frame;
+    return platform::DescribeFrame(top, &frame) ? render::HitTest(frame, x, y) : FramePart::NOWHERE;
+}
+
 uint32_t Until(uint32_t due, uint32_t now) { return Due(due, now) ? 0 : due - now; }
 
 // Trailing blanks pad the program's captions; the desktop has no use for them.
@@ -285,6 +291,7 @@ bool SdlBackend::Start(std::string* error) {
         SDL_Quit();
         return false;
     }
+    platform::SetTextMeasure(render::TextWidth);
     // Like the shell of old, Vinto is the shell when it is the first thing on the display:
     // started by an X session script with no window manager and no other program shown.
     float xftDpi = 0;
@@ -326,7 +333,7 @@ SDL_HitTestResult SdlBackend::HitTestCallback(SDL_Window*, const SDL_Point* area
     auto* host = static_cast<HostWindow*>(data);
     // A window that takes no input (its modal box is up) is not moved or sized either.
     if (!platform::TakesInput(host->handle)) return SDL_HITTEST_NORMAL;
-    switch (render::HitTest(host->handle, area->x / host->scale, area->y / host->scale)) {
+    switch (PartAt(host->handle, area->x / host->scale, area->y / host->scale)) {
     case FramePart::CAPTION: return SDL_HITTEST_DRAGGABLE;
     case FramePart::LEFT: return SDL_HITTEST_RESIZE_LEFT;
     case FramePart::RIGHT: return SDL_HITTEST_RESIZE_RIGHT;
@@ -524,7 +531,9 @@ void SdlBackend::Present(HostWindow& host) {
     options.hostFocused = host.focused;
     options.caretOn = caretOn_;
     options.pressed = host.pressed;
-    if (!render::RenderTopLevel(host.handle, options, &host.canvas, &host.caret)) return;
+    render::Scene scene;
+    if (!platform::DescribeTopLevel(host.handle, &scene)) return;
+    render::Render(scene, options, &host.canvas, &host.caret);
     host.caretShown = caretOn_;
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (!surface) return;
@@ -882,7 +891,7 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
     if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
     const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
     const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-    const FramePart part = render::HitTest(host->handle, x / scale_, y / scale_);
+    const FramePart part = PartAt(host->handle, x / scale_, y / scale_);
     platform::InputEvent mouse;
     mouse.window = host->handle;
     mouse.point = ScreenPoint(*host, x, y);
@@ -944,6 +953,7 @@ platform::Backend* StartBackend(std::string* error) {
     }
     // Hand the display and the desktop's message bus back in order when the program ends.
     std::atexit([] {
+        platform::SetTextMeasure(nullptr);
         render::CloseSystemFont();
         SDL_Quit();
     });

@@ -34,7 +34,7 @@ void SetTextMeasure(TextMeasure newMeasure) { measure = newMeasure; }
 
 INT TextWidth(const std::string& text, size_t length) {
     length = std::min(length, text.size());
-    if (measure) return measure(text.data(), length);
+    if (measure) return static_cast<INT>(measure(length == text.size() ? text : text.substr(0, length)));
     return static_cast<INT>(length * DEFAULT_CHAR_WIDTH);
 }
 

@@ -19,22 +19,28 @@
 
 namespace {
 
+// The active window drawn as the real window draws it, and written to a PNG file.
+bool DrawActive(const render::RenderOptions& options, const char* path) {
+    render::Scene scene;
+    render::Canvas canvas;
+    if (!platform::DescribeTopLevel(GetActiveWindow(), &scene)) return false;
+    render::Render(scene, options, &canvas);
+    return render::WritePng(path, canvas);
+}
+
 int Render(const char* out, const char* off) {
     std::string error;
     if (!render::OpenSystemFont(&error)) {
         std::fprintf(stderr, "shot: %s\n", error.c_str());
         return 1;
     }
+    platform::SetTextMeasure(render::TextWidth);
     headless::Install();
     platform::RegisterResources(&programResources);
     bool written = false;
     headless::Then([&] {
-        render::Canvas canvas;
-        written = render::RenderTopLevel(GetActiveWindow(), {}, &canvas) && render::WritePng(out, canvas);
-        if (written && off) {
-            written = render::RenderTopLevel(GetActiveWindow(), {true, false, render::FramePart::NOWHERE}, &canvas) &&
-                      render::WritePng(off, canvas);
-        }
+        written = DrawActive({}, out);
+        if (written && off) written = DrawActive({true, false, render::FramePart::NOWHERE}, off);
         headless::Key(VK_F4, platform::MOD_ALT);
     });
     static char noArguments[] = "";

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/driver.h"
 #include "platform/render/font.h"
 #include "platform/render/png.h"
 
@@ -93,14 +94,22 @@ void ExpectGolden(const std::string& name, const render::Canvas& made) {
 
 bool OpenFontForPictures() {
     std::string error;
-    if (render::OpenSystemFont(&error)) return true;
-    ADD_FAILURE() << error;
-    return false;
+    if (!render::OpenSystemFont(&error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    platform::SetTextMeasure(render::TextWidth);
+    return true;
 }
 
-render::Canvas Snapshot(HWND window, const render::RenderOptions& options) {
+render::Canvas Snapshot(HWND window, const render::RenderOptions& options, render::Box* caret) {
     render::Canvas canvas;
-    EXPECT_TRUE(render::RenderTopLevel(window, options, &canvas)) << "no window " << window;
+    render::Scene scene;
+    if (platform::DescribeTopLevel(window, &scene)) {
+        render::Render(scene, options, &canvas, caret);
+    } else {
+        ADD_FAILURE() << "no window " << window;
+    }
     return canvas;
 }
 

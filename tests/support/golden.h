@@ -12,11 +12,13 @@
 
 namespace harness {
 
-// Opens the system font once; a test that draws fails without it.
+// Opens the system font once and has the window core measure text with it; a test that
+// draws fails without it.
 bool OpenFontForPictures();
 
-// The top-level window drawn by the renderer.
-render::Canvas Snapshot(HWND window, const render::RenderOptions& options = {});
+// The top-level window drawn by the renderer, as the window core describes it; `caret` as
+// render::Render gives it.
+render::Canvas Snapshot(HWND window, const render::RenderOptions& options = {}, render::Box* caret = nullptr);
 
 void ExpectGolden(const std::string& name, const render::Canvas& made);
 
