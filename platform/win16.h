@@ -406,6 +406,19 @@ void* FarPointerTarget(LPARAM farPointer);
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+// The punctuation keys, by their place on a US keyboard (what they type there).
+#define VK_OEM_1 0xBA       // ; and :
+#define VK_OEM_PLUS 0xBB    // = and +
+#define VK_OEM_COMMA 0xBC   // , and <
+#define VK_OEM_MINUS 0xBD   // - and _
+#define VK_OEM_PERIOD 0xBE  // . and >
+#define VK_OEM_2 0xBF       // / and ?
+#define VK_OEM_3 0xC0       // ` and ~
+#define VK_OEM_4 0xDB       // [ and {
+#define VK_OEM_5 0xDC       // \ and |
+#define VK_OEM_6 0xDD       // ] and }
+#define VK_OEM_7 0xDE       // ' and "
+#define VK_OEM_102 0xE2     // the key beside the left Shift that US keyboards lack
 
 // Whether a key is down, as the last key taken from the queue found it: negative (the high
 // bit set) while it is held. Known for VK_SHIFT, VK_CONTROL and VK_MENU; 0 for any other.

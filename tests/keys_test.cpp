@@ -32,8 +32,8 @@ TEST(KeysTest, VirtualKeysFollowTheLayoutForLettersAndThePlaceForTheRest) {
         {"Page Up", Key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), VK_PRIOR},
         {"Page Down", Key(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), VK_NEXT},
         {"right Alt", Key(SDL_SCANCODE_RALT, SDLK_RALT), VK_MENU},
-        {"semicolon", Key(SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON), 0xBA},
-        {"backslash", Key(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH), 0xDC},
+        {"semicolon", Key(SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON), VK_OEM_1},
+        {"backslash", Key(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH), VK_OEM_5},
         {"keypad 7", Key(SDL_SCANCODE_KP_7, SDLK_KP_7), 0x67},
         {"a key without a code", Key(SDL_SCANCODE_MUTE, SDLK_MUTE), 0},
     };

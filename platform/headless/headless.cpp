@@ -9,10 +9,12 @@
 #include <map>
 #include <memory>
 
-
 namespace headless {
 
 namespace {
+
+// The key code of a character that comes from an input method rather than a key of its own.
+constexpr WORD VK_PROCESSKEY = 0xE5;
 
 struct ScriptItem {
     enum Kind { INPUT, ADVANCE, JUMP, STEP } kind = INPUT;
@@ -186,21 +188,21 @@ WORD KeyForChar(unsigned char ch, bool* shift) {
     case ' ': return VK_SPACE;
     case '\r': case '\n': return VK_RETURN;
     case '\t': return VK_TAB;
-    case ';': return 0xBA;
-    case ':': *shift = true; return 0xBA;
-    case '=': return 0xBB;
-    case ',': return 0xBC;
-    case '-': return 0xBD;
-    case '_': *shift = true; return 0xBD;
-    case '.': return 0xBE;
-    case '/': return 0xBF;
-    case '\\': return 0xDC;
-    case '|': *shift = true; return 0xDC;
+    case ';': return VK_OEM_1;
+    case ':': *shift = true; return VK_OEM_1;
+    case '=': return VK_OEM_PLUS;
+    case ',': return VK_OEM_COMMA;
+    case '-': return VK_OEM_MINUS;
+    case '_': *shift = true; return VK_OEM_MINUS;
+    case '.': return VK_OEM_PERIOD;
+    case '/': return VK_OEM_2;
+    case '\\': return VK_OEM_5;
+    case '|': *shift = true; return VK_OEM_5;
     case '*': *shift = true; return '8';
-    case '?': *shift = true; return 0xBF;
-    case '"': *shift = true; return 0xDE;
-    case '\'': return 0xDE;
-    default: return 0xE5;  // a character no key types directly
+    case '?': *shift = true; return VK_OEM_2;
+    case '"': *shift = true; return VK_OEM_7;
+    case '\'': return VK_OEM_7;
+    default: return VK_PROCESSKEY;  // a character no key types directly
     }
 }
 
