@@ -175,6 +175,12 @@ HWND ChildAt(HWND parent, POINT screen);  // deepest visible child under the poi
 HWND WindowAt(POINT screen);              // top-level window under the point
 
 // ---- Messages (queue.cpp) -------------------------------------------------------------
+// The parts of a key message's lParam.
+constexpr DWORD KEY_REPEAT_ONE = 1;        // bits 0-15: the repeat count
+constexpr int KEY_SCAN_SHIFT = 16;         // bits 16-23: the scan code (here the key code)
+constexpr DWORD KEY_ALT_DOWN = 1u << 29;   // the context code: Alt held
+constexpr DWORD KEY_WAS_DOWN = 1u << 30;   // the previous state: the key was already down
+constexpr DWORD KEY_RELEASING = 1u << 31;  // the transition state: the key goes up
 // Calls the window's procedure and records the delivery.
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how);
 // How deeply modal loops (dialogs, message boxes, menus, keyboard moves) are nested; the

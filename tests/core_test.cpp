@@ -92,7 +92,7 @@ std::vector<WORD> hookedKeys;
 WORD swallowKey = 0;
 
 LRESULT CALLBACK TestHook(INT code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && !(lParam & (1L << 31))) {
+    if (code == HC_ACTION && !(lParam & platform::KEY_RELEASING)) {
         hookedKeys.push_back(wParam);
         if (wParam == swallowKey) return 1;
     }

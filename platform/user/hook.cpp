@@ -24,7 +24,7 @@ bool CallKeyboardHook(INT code, WPARAM wParam, LPARAM lParam) {
     ++hookDepth;
     const LRESULT result = hooks.front().proc(code, wParam, lParam);
     --hookDepth;
-    RecordCall("KeyboardHook", std::to_string(wParam) + ((lParam & (1L << 31)) ? " up" : " down"), result);
+    RecordCall("KeyboardHook", std::to_string(wParam) + ((lParam & KEY_RELEASING) ? " up" : " down"), result);
     return result != 0;
 }
 

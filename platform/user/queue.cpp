@@ -76,13 +76,6 @@ HWND KeyTarget() {
     return focus ? focus : ActiveWindow();
 }
 
-// The parts of a key message's lParam.
-constexpr DWORD KEY_REPEAT_ONE = 1;        // bits 0-15: the repeat count
-constexpr int KEY_SCAN_SHIFT = 16;         // bits 16-23: the scan code (here the key code)
-constexpr DWORD KEY_ALT_DOWN = 1u << 29;   // the context code: Alt held
-constexpr DWORD KEY_WAS_DOWN = 1u << 30;   // the previous state: the key was already down
-constexpr DWORD KEY_RELEASING = 1u << 31;  // the transition state: the key goes up
-
 LPARAM KeyData(const InputEvent& event, bool up) {
     DWORD data = KEY_REPEAT_ONE;
     data |= static_cast<DWORD>(event.vk & 0xFF) << KEY_SCAN_SHIFT;

@@ -659,7 +659,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == ' ') SendMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1L << 29))) {
+        if (wParam == VK_F4 && (lParam & KEY_ALT_DOWN)) {
             const HWND top = TopLevelOf(hWnd);
             PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
