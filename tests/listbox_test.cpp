@@ -105,4 +105,28 @@ TEST_F(ListBoxTest, NotificationsComeInTheOrderOfWhatHappened) {
     }
 }
 
+// LB_FINDSTRING looks from the entry after `start` round to `start` itself, for the first entry
+// that begins with the text in any case; -1 looks from the top.
+TEST_F(ListBoxTest, FindStringLooksOnFromTheStartAndRoundTheEnd) {
+    struct Case {
+        const char* label;
+        INT start;
+        const char* prefix;
+        LRESULT found;
+    };
+    const Case cases[] = {
+        {"from the top", -1, "entry", 0},
+        {"any case", -1, "ENTRY 3", 3},
+        {"after the start", 3, "entry", 4},
+        {"round the end", ENTRIES - 1, "entry", 0},
+        {"the start itself last", 3, "entry 3", 3},
+        {"none", -1, "entry 33", LB_ERR},
+    };
+    for (const Case& c : cases) {
+        const LRESULT found =
+            SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(c.start), MakeFarPointer(c.prefix));
+        EXPECT_EQ(found, c.found) << c.label;
+    }
+}
+
 }  // namespace

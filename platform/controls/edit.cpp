@@ -81,9 +81,6 @@ int WordRight(const std::string& text, int from) {
     return i;
 }
 
-// A point's x in a mouse message's lParam, which may lie left of the control while dragging.
-int MouseX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
-
 std::string EditSelection(const Window& window) {
     const int start = std::min(window.edit.selStart, window.edit.selEnd);
     const int end = std::max(window.edit.selStart, window.edit.selEnd);
