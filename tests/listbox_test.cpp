@@ -106,7 +106,7 @@ TEST_F(ListBoxTest, NotificationsComeInTheOrderOfWhatHappened) {
 }
 
 // LB_FINDSTRING looks from the entry after `start` round to `start` itself, for the first entry
-// that begins with the text in any case; -1 looks from the top.
+// that begins with the text in any case; a start below 0 looks from the top.
 TEST_F(ListBoxTest, FindStringLooksOnFromTheStartAndRoundTheEnd) {
     struct Case {
         const char* label;
@@ -121,6 +121,7 @@ TEST_F(ListBoxTest, FindStringLooksOnFromTheStartAndRoundTheEnd) {
         {"round the end", ENTRIES - 1, "entry", 0},
         {"the start itself last", 3, "entry 3", 3},
         {"none", -1, "entry 33", LB_ERR},
+        {"another start below 0", -5, "entry", 0},
     };
     for (const Case& c : cases) {
         const LRESULT found =

@@ -111,12 +111,13 @@ LRESULT OnGetTextLen(const Window& window, int index) {
 }
 
 // The first item after `start`, round the end and back to `start` itself, that begins with
-// the text in any case; -1 looks from the top.
+// the text in any case. A start below 0 looks from the top.
 LRESULT OnFindString(const Window& window, int start, LPARAM lParam) {
     const char* prefix = static_cast<const char*>(FarPointerTarget(lParam));
     if (!prefix) return LB_ERR;
     const int count = Count(window);
     const size_t length = std::strlen(prefix);
+    start = std::max(start, -1);
     for (int step = 1; step <= count; ++step) {
         const int index = (start + step) % count;
         const std::string head = ItemAt(window, index).substr(0, length);
