@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,11 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <poll.h>
 #include <thread>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
 #include "platform/driver.h"
@@ -91,19 +95,56 @@ std::string DesktopTitle(const std::string& text) {
     return end == std::string::npos ? "" : codepage::AnsiToUtf8(text.substr(0, end + 1));
 }
 
-// SDL's video, without a message bus started for it. SDL looks for the desktop's input
-// methods on the session's message bus; where none is named, D-Bus would start one (forking
-// dbus-launch before the first frame, and leaving a bus behind when the program ends). An
-// input method lives on the session's own bus, so there is nothing to find on a new one:
-// SDL is pointed at an address that fails at once, and the environment is put back before
-// anything else reads it, so that programs started later inherit it as it was.
+// Variables set for SDL's start alone, where the user has not set them: put back before
+// anything else reads the environment, so that programs started later inherit it as it was.
+class StartEnvironment {
+public:
+    void SetIfUnset(const char* name, const std::string& value) {
+        if (std::getenv(name) || value.empty()) return;
+        setenv(name, value.c_str(), 1);
+        set_.push_back(name);
+    }
+    ~StartEnvironment() {
+        for (const char* name : set_) unsetenv(name);
+    }
+
+private:
+    std::vector<const char*> set_;
+};
+
+// The user's folder for the compiled keyboard compose table, made when missing; empty when
+// there is none to have. Xlib keeps no such cache for the superuser.
+std::string ComposeCacheFolder() {
+    if (geteuid() == 0) return "";
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/') {
+        base = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return "";
+        base = std::string(home) + "/.cache";
+    }
+    std::string folder = base;
+    for (const char* part : {"", "/vinto", "/vinto/compose"}) {
+        folder = base + part;
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    }
+    return folder;
+}
+
+// SDL's video. SDL looks for the desktop's input methods on the session's message bus; where
+// none is named, D-Bus would start one (forking dbus-launch before the first frame, and
+// leaving a bus behind when the program ends). An input method lives on the session's own
+// bus, so there is nothing to find on a new one: SDL is pointed at an address that fails at
+// once. Opening Xlib's own input method parses the locale's Compose file, thousands of lines,
+// at every start unless a cache folder is named; there Xlib keeps the table compiled (and
+// compiles it again once a day).
 bool StartVideo() {
-    constexpr const char* BUS = "DBUS_SESSION_BUS_ADDRESS";
-    const bool noBus = std::getenv(BUS) == nullptr;
-    if (noBus) setenv(BUS, "disabled:", 1);
-    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (noBus) unsetenv(BUS);
-    return started;
+    StartEnvironment environment;
+    environment.SetIfUnset("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    environment.SetIfUnset("XCOMPOSECACHE", ComposeCacheFolder());
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
 }
 
 class SdlBackend : public platform::Backend {

@@ -2,7 +2,8 @@
 # The real window's extensions: a saved rectangle off the screen starts on it, Tab completes
 # a directory name, F8 recalls a line by its beginning, F7 lists the lines, and the history
 # is in its file after the close; the settings file stays as it was written. With no session
-# message bus named, the start launches none, and programs started inherit no bus address.
+# message bus named, the start launches none, and programs started inherit the environment as
+# it was (no bus address, no compose cache folder).
 # usage: extensions.sh VINTO   (exit 77: skipped)
 set -u
 vinto=$1
@@ -51,7 +52,8 @@ await 50 caption_has 'Vinto' || fail "no caption"
 xdotool type --delay 30 "dumpenv"
 xdotool key Return
 await 50 test -s "$work/child.env" || fail "the program typed did not start"
-grep -q '^DBUS_SESSION_BUS_ADDRESS=' "$work/child.env" && fail "a program started inherits a bus address"
+grep -qE '^(DBUS_SESSION_BUS_ADDRESS|XCOMPOSECACHE)=' "$work/child.env" &&
+    fail "a program started inherits what only SDL's start was given: $(grep -E '^(DBUS|XCOMPOSE)' "$work/child.env")"
 
 # Tab completes "tab" to the directory "tabdir\": the line then changes into it.
 xdotool type --delay 30 "cd tab"
