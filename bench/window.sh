@@ -2,8 +2,9 @@
 # What the real window costs, beside the smallest programs that open a 460 x 79 window and draw
 # a line of text (raw Xlib, and SDL2 on its software path), measured in the same run on one
 # private Xvfb: time from the process start to the first frame, processor time to it, peak
-# resident memory, threads, and processor time, wake-ups and system calls over 10 idle seconds
-# with the keyboard (the caret blinking). Prints figures and their ratios; asserts nothing.
+# resident memory, threads, page faults and shared libraries by the time the window shows, and
+# processor time, wake-ups and system calls over 10 idle seconds with the keyboard (the caret
+# blinking). Prints figures and their ratios; asserts nothing.
 # usage: bench/window.sh [VINTO] [RUNS] [OTHER_VINTO]
 #   VINTO defaults to the release build's program; OTHER_VINTO, when given, is measured in the
 #   same run too (an older build, to compare before and after).
@@ -72,6 +73,28 @@ if [ -n "$other" ]; then
 fi
 for label in $labels; do tail -n 1 "$scratch/$label.md"; done
 
+# Page faults and shared libraries loaded by the time the window shows, from /proc.
+footprint() {
+    local label=$1 name=$2 pid
+    shift 2
+    "$@" >/dev/null 2>&1 &
+    pid=$!
+    if timeout 10 xdotool search --sync --onlyvisible --name "$name" >/dev/null 2>&1; then
+        echo "$label status=ok faults=$(awk '{ print $10 + $12 }' "/proc/$pid/stat")" \
+            "libs=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u | wc -l)" >>"$scratch/footprint.txt"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+for _ in $(seq "$runs"); do
+    footprint floor_xlib '^floor-xlib$' "$PERF_BUILD/floor_xlib"
+    footprint floor_sdl '^floor-sdl$' env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+        "$PERF_BUILD/floor_sdl" "$font"
+    footprint vinto 'Vinto' env XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" "$vinto"
+    [ -n "$other" ] &&
+        footprint other 'Vinto' env XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" "$other"
+done
+
 # Medians of the runs that went through, and vinto's as a multiple of each floor's.
 median() {
     awk -v L="$1" -v K="$2" '$1 == L && / status=ok / {
@@ -85,10 +108,12 @@ for label in $labels; do printf ' %10s' "$label"; done
 printf ' %9s %9s\n' "/xlib" "/sdl"
 for pair in "frame_ms:first frame (ms)" "cpu_frame_ms:CPU to first frame (ms)" "hwm_kb:peak RSS (KB)" \
             "threads:threads" "idle_cpu_ms:focused idle CPU / 10 s (ms)" \
-            "idle_vcsw:focused idle wake-ups / 10 s" "syscalls:focused idle syscalls / 10 s"; do
+            "idle_vcsw:focused idle wake-ups / 10 s" "syscalls:focused idle syscalls / 10 s" \
+            "faults:page faults at the window" "libs:shared libraries"; do
     key=${pair%%:*}
     file=$scratch/raw.txt
     [ "$key" = syscalls ] && file=$scratch/strace.txt
+    [ "$key" = faults ] || [ "$key" = libs ] && file=$scratch/footprint.txt
     printf '%-30s' "${pair#*:}"
     for label in $labels; do
         value=$(median "$label" "$key" "$file")
