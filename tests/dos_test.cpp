@@ -219,6 +219,48 @@ TEST_F(DosDrives, ALargeFolderIsIndexedAndItsIndexNeverHidesAName) {
     }
 }
 
+// The indexes kept on disk are bounded: past 128 files, those used longest ago go, and an
+// index in use counts as new however long ago it was written.
+TEST_F(DosDrives, TheIndexesKeptOnDiskAreBounded) {
+    harness::SavedVariable savedCache{"XDG_CACHE_HOME"};
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    const std::string cache = root + "/cache/vinto";
+    auto age = [](const std::string& path, time_t secondsAgo) {
+        const struct timespec times[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    };
+    auto kept = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(cache)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const char* folder : {"A", "B"}) {
+        for (int i = 0; i < 1100; ++i) drives.Write(std::string("d/") + folder + "/file" + std::to_string(i), "");
+        age(root + "/d/" + folder, 60);
+    }
+    ASSERT_TRUE(dos::Resolve("D:\\a\\FILE1").exists);
+    ASSERT_EQ(kept().size(), 1u);
+    const std::string indexOfA = kept()[0];
+    age(cache + "/" + indexOfA, 100000);
+    for (int i = 0; i < 127; ++i) {
+        const std::string other = cache + "/names-other" + std::to_string(i);
+        drives.Write(other.substr(root.size() + 1), "");
+        age(other, 1000 + i);
+    }
+
+    // A new start uses A's index, then makes B's.
+    dos::ResetDrives();
+    ASSERT_TRUE(dos::MapDrive(DRIVE_D, root + "/d"));
+    EXPECT_TRUE(dos::Resolve("D:\\a\\FILE2").exists);
+    EXPECT_TRUE(dos::Resolve("D:\\b\\FILE2").exists);
+    const std::vector<std::string> names = kept();
+    EXPECT_EQ(names.size(), 128u);
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), indexOfA)) << "in use";
+    EXPECT_FALSE(std::binary_search(names.begin(), names.end(), "names-other126")) << "used longest ago";
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "names-other125"));
+}
+
 // Names the program's code page cannot hold, or that DOS names cannot be, go by an alias.
 // The alias finds its own name whatever the case it is typed in, and an alias two names of
 // one directory share finds neither.

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/kernel/dos_text.h"
@@ -268,6 +269,7 @@ bool OpenIndexFile(const std::string& hostDir, const struct stat& info, NameInde
         close(fd);
         return false;
     }
+    futimens(fd, nullptr);  // used now: the last to go when the cache is trimmed
     index->file = std::shared_ptr<const int>(new int(fd), [](const int* open) {
         close(*open);
         delete open;
@@ -279,6 +281,30 @@ bool OpenIndexFile(const std::string& hostDir, const struct stat& info, NameInde
     index->inode = info.st_ino;
     index->changed = info.st_mtim;
     return true;
+}
+
+// Keeps the cache folder to INDEX_FILES_KEPT files: those used longest ago go (each file's
+// time is that of its last use), and with them what a write cut short left behind.
+constexpr size_t INDEX_FILES_KEPT = 128;
+
+void TrimIndexFiles(const std::string& cacheDir) {
+    DIR* dir = opendir(cacheDir.c_str());
+    if (!dir) return;
+    std::vector<std::pair<timespec, std::string>> files;
+    const int at = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        struct stat info;
+        if (std::strncmp(entry->d_name, "names-", 6) != 0) continue;
+        if (fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) files.push_back({info.st_mtim, entry->d_name});
+    }
+    if (files.size() > INDEX_FILES_KEPT) {
+        auto older = [](const std::pair<timespec, std::string>& a, const std::pair<timespec, std::string>& b) {
+            return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec < b.first.tv_sec : a.first.tv_nsec < b.first.tv_nsec;
+        };
+        std::sort(files.begin(), files.end(), older);
+        for (size_t i = 0; i < files.size() - INDEX_FILES_KEPT; ++i) unlinkat(at, files[i].second.c_str(), 0);
+    }
+    closedir(dir);
 }
 
 // Writes the index beside the others, under a temporary name first so that a reader never
@@ -312,7 +338,11 @@ void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
     bytes.append(reinterpret_cast<const char*>(index.hashes.data()), index.hashes.size() * sizeof(uint64_t));
     bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), file.c_str()) != 0) unlink(temp.c_str());
+    if (!ok || rename(temp.c_str(), file.c_str()) != 0) {
+        unlink(temp.c_str());
+        return;
+    }
+    TrimIndexFiles(file.substr(0, file.rfind('/')));
 }
 
 bool IsSettled(const struct stat& info) {
