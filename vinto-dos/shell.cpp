@@ -30,6 +30,9 @@ using dos::TrimLeft;
 // A line read from a file may still end in its line break.
 std::string Trim(const std::string& text) { return dos::TrimRight(TrimLeft(text), " \t\r\n"); }
 
+// The letters of the program's code page change case, as they do in the program's names.
+std::string ToUpper(std::string text) { return codepage::UpperName(text); }
+
 // ---- Console on file descriptors ----------------------------------------------------
 
 bool WriteAll(int fd, const std::string& text) {
@@ -349,6 +352,10 @@ void CommandIf(Session& session, const std::string& args) {
     if (condition != negate) RunCommand(session, rest, false);
 }
 
+// The environment's own commands, with the environment further down.
+void CommandSet(Session& session, const std::string& args);
+void CommandPath(Session& session, const std::string& args);
+
 struct Builtin {
     const char* name;
     void (*run)(Session&, const std::string&);
@@ -439,10 +446,14 @@ void Write(Session& session, const std::string& text) {
 
 void WriteLine(Session& session, const std::string& text) { Write(session, text + "\n"); }
 
+namespace {
+
 bool ReadKey(Session& session, char* key) {
     if (session.io.inFd >= 0) return ReadByte(session.io.inFd, key);
     return session.console->ReadKey(key);
 }
+
+}  // namespace
 
 bool ReadAnswerLine(Session& session, const std::string& question, std::string* answer) {
     if (session.io.inFd >= 0) {
@@ -465,9 +476,7 @@ void Pause(Session& session) {
 
 // ---- Names -----------------------------------------------------------------------------
 
-// The letters of the program's code page change case, as they do in the program's names.
-std::string ToUpper(std::string text) { return codepage::UpperName(text); }
-
+// Folds as the program folds names.
 std::string ToLower(std::string text) { return codepage::FoldName(text); }
 
 // ASCII is compared in place; only a name with other characters is folded as a whole.
@@ -520,12 +529,6 @@ std::string GroupDigits(long long value) {
     return negative ? "-" + out : out;
 }
 
-std::string PromptText(const Session* session) {
-    bool found = false;
-    std::string text = GetVariable("PROMPT", &found);
-    return ExpandPrompt(found ? text : "$P$G", session);
-}
-
 // ---- Environment -------------------------------------------------------------------------
 
 namespace {
@@ -570,8 +573,6 @@ std::string HostName(const std::string& name) {
     return "";
 }
 
-}  // namespace
-
 std::string GetVariable(const std::string& name, bool* found) {
     std::string hostName = HostName(name);
     *found = !hostName.empty();
@@ -579,6 +580,8 @@ std::string GetVariable(const std::string& name, bool* found) {
     std::string value = getenv(hostName.c_str());
     return IsPathName(hostName) ? PathToDos(value) : value;
 }
+
+}  // namespace
 
 void SetVariable(const std::string& name, const std::string& value) {
     std::string hostName = HostName(name);
@@ -589,6 +592,14 @@ void SetVariable(const std::string& name, const std::string& value) {
     }
     setenv(hostName.c_str(), IsPathName(hostName) ? PathToHost(value).c_str() : value.c_str(), 1);
 }
+
+std::string PromptText(const Session* session) {
+    bool found = false;
+    std::string text = GetVariable("PROMPT", &found);
+    return ExpandPrompt(found ? text : "$P$G", session);
+}
+
+namespace {
 
 std::vector<std::string> EnvironmentLines() {
     std::vector<std::string> lines;
@@ -627,6 +638,8 @@ void CommandPath(Session& session, const std::string& args) {
     if (text[0] == '=') text = Trim(text.substr(1));
     SetVariable("PATH", text == ";" ? "" : text);
 }
+
+}  // namespace
 
 // ---- Command lines -------------------------------------------------------------------------
 

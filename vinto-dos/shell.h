@@ -130,7 +130,6 @@ void Pause(Session& session);
 void Write(Session& session, const std::string& text);
 void WriteLine(Session& session, const std::string& text);
 bool ReadAnswerLine(Session& session, const std::string& question, std::string* answer);
-bool ReadKey(Session& session, char* key);
 
 // A name as it may go to the terminal: control characters made visible, C0 and DEL as
 // "^X", C1 (written in UTF-8) as "?", so that a file name can never drive the terminal.
@@ -139,7 +138,6 @@ std::string Visible(const std::string& name);
 std::string DisplayPath(const std::string& dosPath);
 // True once the interrupt key (Ctrl+C) was pressed: a long command stops where it is.
 bool Interrupted(const Session& session);
-std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 // 1234567 -> "1,234,567"
@@ -154,8 +152,6 @@ void CommandMd(Session& session, const std::string& args);
 void CommandRd(Session& session, const std::string& args);
 void CommandCd(Session& session, const std::string& args);
 void CommandType(Session& session, const std::string& args);
-void CommandSet(Session& session, const std::string& args);
-void CommandPath(Session& session, const std::string& args);
 void CommandFor(Session& session, const std::string& args);
 void CommandVol(Session& session, const std::string& args);
 void CommandDate(Session& session, const std::string& args);
@@ -178,11 +174,9 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
 // "notes.txt" into "notes.bak", "??X*" keeps two characters.
 std::string ApplyNamePattern(const std::string& pattern, const std::string& name);
 
-// The environment as DOS shows it: PATH in DOS form; the host keeps it in its own form for
-// the programs it starts.
-std::string GetVariable(const std::string& name, bool* found);
+// Sets a variable of the environment, PATH given in DOS form: the host keeps it in its own
+// form for the programs it starts. An empty value removes the variable.
 void SetVariable(const std::string& name, const std::string& value);
-std::vector<std::string> EnvironmentLines();
 
 }  // namespace vdos
 

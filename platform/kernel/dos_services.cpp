@@ -32,7 +32,7 @@ int DosError(int error, int notFound) {
     }
 }
 
-bool CopyOut(const std::string& text, LPSTR buffer, INT size) {
+bool CopyOut(const std::string& text, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return false;
     const size_t room = static_cast<size_t>(size) - 1;
     const size_t count = std::min(room, text.size());
@@ -59,13 +59,13 @@ std::string DosPathVariable() {
 }
 
 // The result of a service that names one path, recorded for the call logs.
-INT Recorded(const char* call, LPCSTR path, INT result) {
+int Recorded(const char* call, LPCSTR path, int result) {
     platform::RecordCall(call, Text(path), result);
     return result;
 }
 
 // A path the service may create or remove: well formed, with its drive mapped.
-INT CheckTarget(const dos::Resolved& resolved) {
+int CheckTarget(const dos::Resolved& resolved) {
     if (resolved.ok) return 0;
     return dos::IsDriveMapped(resolved.drive) ? DOSERR_PATH_NOT_FOUND : DOSERR_INVALID_DRIVE;
 }
@@ -77,48 +77,48 @@ bool ParentIsDirectory(const std::string& hostPath) {
     return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-INT MakeDir(LPCSTR path) {
+int MakeDir(LPCSTR path) {
     const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
+    if (int error = CheckTarget(target)) return error;
     if (target.exists) return DOSERR_ACCESS_DENIED;
     if (!ParentIsDirectory(target.hostPath)) return DOSERR_PATH_NOT_FOUND;
     if (mkdir(target.hostPath.c_str(), 0777) != 0) return DosError(errno, DOSERR_PATH_NOT_FOUND);
     return 0;
 }
 
-INT RemoveDir(LPCSTR path) {
+int RemoveDir(LPCSTR path) {
     const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_PATH_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
+    if (int error = CheckTarget(target)) return error;
     if (!target.isDirectory) return DOSERR_PATH_NOT_FOUND;
     if (dos::IsCurrentDirOfAnyDrive(target.hostPath)) return DOSERR_CURRENT_DIRECTORY;
     if (rmdir(target.hostPath.c_str()) != 0) return DosError(errno, DOSERR_PATH_NOT_FOUND);
     return 0;
 }
 
-INT DeleteFile(LPCSTR path) {
+int DeleteFile(LPCSTR path) {
     const std::string text = Host(path);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
     const dos::Resolved target = dos::Resolve(text);
-    if (INT error = CheckTarget(target)) return error;
+    if (int error = CheckTarget(target)) return error;
     if (!target.exists) return ParentIsDirectory(target.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
     if (target.isDirectory) return DOSERR_ACCESS_DENIED;
     if (unlink(target.hostPath.c_str()) != 0) return DosError(errno, DOSERR_FILE_NOT_FOUND);
     return 0;
 }
 
-INT RenameFile(LPCSTR oldName, LPCSTR newName) {
+int RenameFile(LPCSTR oldName, LPCSTR newName) {
     const std::string oldText = Host(oldName);
     const std::string newText = Host(newName);
     if (oldText.empty() || dos::HasWildcards(oldText)) return DOSERR_FILE_NOT_FOUND;
     if (newText.empty() || dos::HasWildcards(newText)) return DOSERR_ACCESS_DENIED;
     const dos::Resolved source = dos::Resolve(oldText);
-    if (INT error = CheckTarget(source)) return error;
+    if (int error = CheckTarget(source)) return error;
     dos::Resolved target = dos::Resolve(newText);
-    if (INT error = CheckTarget(target)) return error;
+    if (int error = CheckTarget(target)) return error;
     if (!source.exists) return ParentIsDirectory(source.hostPath) ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
     if (source.drive != target.drive) return DOSERR_NOT_SAME_DEVICE;
     if (source.isDirectory && dos::HoldsAnyCurrentDir(source.hostPath)) return DOSERR_ACCESS_DENIED;
@@ -152,7 +152,7 @@ bool SearchAlongPath(const std::string& text, const std::string& file, const std
     return false;
 }
 
-INT SearchFile(LPCSTR name, LPSTR result, INT size) {
+int SearchFile(LPCSTR name, LPSTR result, int size) {
     const std::string text = Host(name);
     if (text.empty() || dos::HasWildcards(text)) return DOSERR_FILE_NOT_FOUND;
     const bool exeAlias = dos::EndsWithFolded(text, ".exe");
@@ -183,7 +183,7 @@ INT SearchFile(LPCSTR name, LPSTR result, INT size) {
 
 }  // namespace
 
-INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, static_cast<INT>(dos::ChangeDir(Host(lpPath)))); }
+INT DosChangeDir(LPCSTR lpPath) { return Recorded("DosChangeDir", lpPath, dos::ChangeDir(Host(lpPath))); }
 
 INT DosMakeDir(LPCSTR lpPath) { return Recorded("DosMakeDir", lpPath, MakeDir(lpPath)); }
 
@@ -192,19 +192,19 @@ INT DosRemoveDir(LPCSTR lpPath) { return Recorded("DosRemoveDir", lpPath, Remove
 INT DosDeleteFile(LPCSTR lpPath) { return Recorded("DosDeleteFile", lpPath, DeleteFile(lpPath)); }
 
 INT DosRenameFile(LPCSTR lpOldName, LPCSTR lpNewName) {
-    const INT result = RenameFile(lpOldName, lpNewName);
+    const int result = RenameFile(lpOldName, lpNewName);
     platform::RecordCall("DosRenameFile", Text(lpOldName) + " " + Text(lpNewName), result);
     return result;
 }
 
 INT DosSelectDrive(INT nDrive) {
     dos::SelectDrive(nDrive);
-    const INT count = static_cast<INT>(dos::DriveLetterCount());
+    const int count = dos::DriveLetterCount();
     platform::RecordCall("DosSelectDrive", std::to_string(nDrive), count);
     return count;
 }
 
-INT DosGetDrive(void) { return static_cast<INT>(dos::CurrentDrive()); }
+INT DosGetDrive(void) { return dos::CurrentDrive(); }
 
 INT DosGetCurrentDir(LPSTR lpBuffer, INT nSize) {
     const int drive = dos::CurrentDrive();
@@ -231,7 +231,7 @@ INT DosFindNames(LPCSTR lpDirectory, LPCSTR lpPrefix, UINT uWanted, DOSNAMEPROC 
         if (!resolved.ok || !resolved.isDirectory) return -1;
         hostDir = resolved.hostPath;
     }
-    INT handed = 0;
+    int handed = 0;
     const bool read = !hostDir.empty() &&
                       dos::FindNames(hostDir, Host(lpPrefix), (uWanted & DOSNAME_EXECUTABLE) != 0,
                                      [&](const dos::NameMatch& match) {

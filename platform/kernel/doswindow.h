@@ -18,11 +18,10 @@ struct DosWindowOrder {
 };
 
 // What OpenDosWindow starts for a request: the terminal (platform/terminal.h) told to run
-// vinto-dos with the drive
-// map, the current directory, the title, the order, a batch file's content when it was
-// taken, then the command, file and tail. The terminal starts in the host directory of the
-// request's current directory. False, with start unchanged, when no terminal or no
-// vinto-dos is found.
+// vinto-dos with the drive map, the current directory, the title, the order, a batch
+// file's content when it was taken, then the command, file and tail. The terminal starts in
+// the host directory of the request's current directory. False, with start unchanged, when
+// no terminal or no vinto-dos is found.
 bool MakeDosWindowStart(const DosWindowStart& request, ProgramStart* start,
                         const DosWindowOrder& order = DosWindowOrder());
 

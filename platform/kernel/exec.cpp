@@ -26,7 +26,7 @@
 namespace {
 
 // What FindProgramFile answers when it found the file; else a loader error code.
-constexpr UINT PROGRAM_FOUND = 0;
+constexpr int PROGRAM_FOUND = 0;
 
 // Where a DOS program file keeps the offset of its new-executable header.
 constexpr off_t NEW_HEADER_OFFSET_AT = 0x3C;
@@ -146,7 +146,7 @@ std::vector<std::string> PathDirectories() {
 // regardless of case, and "NAME.exe" also finds an executable host file "NAME".
 // Returns PROGRAM_FOUND, else EXEC_FILE_NOT_FOUND or EXEC_PATH_NOT_FOUND (its directory does
 // not exist).
-UINT FindProgramFile(const std::string& name, dos::Resolved* found) {
+int FindProgramFile(const std::string& name, dos::Resolved* found) {
     if (name.empty() || name.find_first_of("*?") != std::string::npos) return EXEC_FILE_NOT_FOUND;
     if (HasDirectory(name)) {
         if (dos::FindExisting(name, true, found)) return PROGRAM_FOUND;
@@ -235,7 +235,7 @@ std::string BaseName(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-UINT StartHostProgram(const std::string& commandLine, const dos::Resolved& file, const std::string& tail) {
+int StartHostProgram(const std::string& commandLine, const dos::Resolved& file, const std::string& tail) {
     platform::ProgramStart request;
     request.commandLine = commandLine;
     request.hostPath = file.hostPath;
@@ -270,9 +270,9 @@ bool TakeBatchText(const std::string& hostPath, std::string* text) {
     return whole;
 }
 
-UINT StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& commandLine, const std::string& target,
-                    const std::string& tail, const std::string& directory = std::string(),
-                    const std::string& title = std::string()) {
+int StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& commandLine, const std::string& target,
+                   const std::string& tail, const std::string& directory = std::string(),
+                   const std::string& title = std::string()) {
     platform::DosWindowStart request;
     request.kind = kind;
     request.commandLine = commandLine;
@@ -295,7 +295,7 @@ UINT StartDosWindow(platform::DosWindowStart::Kind kind, const std::string& comm
     return platform::CurrentBackend().StartDosWindow(request);
 }
 
-UINT StartPif(const std::string& commandLine, const dos::Resolved& file, const std::string& tail) {
+int StartPif(const std::string& commandLine, const dos::Resolved& file, const std::string& tail) {
     pif::PifInfo info;
     if (!pif::ReadPif(file.hostPath, &info)) return EXEC_UNKNOWN_TYPE;
     // A PIF holds its texts in the program's code page.
@@ -313,7 +313,7 @@ UINT StartPif(const std::string& commandLine, const dos::Resolved& file, const s
 // The DOS command interpreter is no file on any drive; a DOS window brings its own.
 bool NamesInterpreter(const std::string& program) { return Lower(FilePart(program)) == "command.com"; }
 
-UINT StartInterpreter(const std::string& commandLine, const std::string& tail) {
+int StartInterpreter(const std::string& commandLine, const std::string& tail) {
     bool runsCommand = tail.size() >= 2 && tail[0] == '/' && (tail[1] == 'c' || tail[1] == 'C') &&
                        (tail.size() == 2 || IsBlank(tail[2]));
     if (runsCommand) {
@@ -322,7 +322,7 @@ UINT StartInterpreter(const std::string& commandLine, const std::string& tail) {
     return StartDosWindow(platform::DosWindowStart::PROMPT, commandLine, std::string(), tail);
 }
 
-UINT RunWinExec(const std::string& commandLine) {
+int RunWinExec(const std::string& commandLine) {
     CommandParts parts = SplitCommandLine(commandLine);
     if (parts.program.empty()) return EXEC_FILE_NOT_FOUND;
     if (NamesInterpreter(parts.program)) return StartInterpreter(commandLine, parts.tail);
@@ -331,7 +331,7 @@ UINT RunWinExec(const std::string& commandLine) {
     // A name without extension means its ".exe", as the loader has it.
     if (FilePart(name).find('.') == std::string::npos) name += ".exe";
     dos::Resolved file;
-    UINT missing = FindProgramFile(name, &file);
+    int missing = FindProgramFile(name, &file);
     if (missing != PROGRAM_FOUND) {
         if (Lower(FilePart(name)) == "dosprmpt.pif") {
             return StartDosWindow(platform::DosWindowStart::PROMPT, commandLine, std::string(), parts.tail);
@@ -367,13 +367,13 @@ std::string UnquotedName(const std::string& text) {
     return name;
 }
 
-UINT RunLoadModule(const std::string& moduleName, const std::string& tail) {
+int RunLoadModule(const std::string& moduleName, const std::string& tail) {
     std::string name = UnquotedName(moduleName);
     if (name.empty()) return EXEC_FILE_NOT_FOUND;
     if (NamesInterpreter(name)) return EXEC_NOT_WINDOWS;
     if (FilePart(name).find('.') == std::string::npos) name += ".exe";
     dos::Resolved file;
-    UINT missing = FindProgramFile(name, &file);
+    int missing = FindProgramFile(name, &file);
     if (missing != PROGRAM_FOUND) return missing;
     if (file.isDirectory) return EXEC_FILE_NOT_FOUND;
 
@@ -410,7 +410,7 @@ void DosEndLine(void) { lineNumber = 0; }
 // the names looked up, the arguments of host programs and what the DOS window is given.
 UINT WinExec(LPCSTR lpCmdLine, UINT /*nCmdShow*/) {
     std::string commandLine = lpCmdLine ? lpCmdLine : "";
-    UINT result = RunWinExec(codepage::HostText(commandLine));
+    int result = RunWinExec(codepage::HostText(commandLine));
     platform::RecordCall("WinExec", commandLine, result);
     return result;
 }
@@ -419,7 +419,7 @@ HINSTANCE LoadModule(LPCSTR lpModuleName, LPVOID lpParameterBlock) {
     std::string name = lpModuleName ? lpModuleName : "";
     const LOADPARAMS* block = static_cast<const LOADPARAMS*>(lpParameterBlock);
     std::string tail = block ? TailText(block->lpCmdTail) : std::string();
-    UINT result = RunLoadModule(codepage::HostText(name), codepage::HostText(tail));
+    int result = RunLoadModule(codepage::HostText(name), codepage::HostText(tail));
     platform::RecordCall("LoadModule", name + "|" + tail, result);
     return static_cast<HINSTANCE>(result);
 }
