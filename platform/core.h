@@ -67,7 +67,7 @@ struct MenuItem {
 
 struct MenuState {
     std::vector<MenuItem> items;
-    INT highlight = -1;  // the item shown selected, -1 for none
+    int highlight = -1;  // the item shown selected, -1 for none
     HWND owner = 0;      // the window whose menu it is
     bool ended = false;
     UINT chosen = 0;     // the command chosen, 0 for none
@@ -167,6 +167,10 @@ void SetCaptureWindow(HWND window);
 HWND CaptureWindow();
 void ReleaseCaptureWindow();
 bool RectContains(const RECT& rect, POINT point);  // right and bottom edges lie outside
+// The point a mouse message carries in its lParam; left of or above the window, it is negative.
+inline POINT MousePoint(LPARAM lParam) {
+    return {static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))), static_cast<INT>(static_cast<int16_t>(HIWORD(lParam)))};
+}
 // A RECT from plain ints: the 16-bit fields only where rectangles reach the services.
 inline RECT MakeRect(int left, int top, int right, int bottom) {
     return {static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right), static_cast<INT>(bottom)};
@@ -243,8 +247,6 @@ bool ScrollBarDrag(POINT screen);
 bool DraggedThumb(HWND window, INT* offset);
 
 // ---- The system menu (sysmenu.cpp) and moving by the keyboard (movesize.cpp) -------------
-constexpr INT MENU_ITEM_HEIGHT = 18;
-constexpr INT MENU_SEPARATOR_HEIGHT = 8;
 constexpr INT MENU_TEXT_LEFT = 16;  // room for a check mark, as every menu keeps it
 // The caption's system-menu box on screen; empty when the window has none or is an icon.
 RECT SystemBoxOnScreen(const Window& window);

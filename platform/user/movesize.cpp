@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr INT STEP = 8;  // pixels per arrow press
+constexpr int STEP = 8;  // pixels per arrow press
 
 enum class Edge { NONE, LOW, HIGH };  // left or top; right or bottom
 
@@ -40,15 +40,15 @@ void Clamp(RECT* rect, const RECT& before) {
     if (!window) return;
     RECT insets;
     NonClientSize(window->style, true, &insets);
-    const INT minWidth = static_cast<INT>(insets.left + insets.right + 3 * CAPTION_HEIGHT);
-    const INT minHeight = static_cast<INT>(insets.top + insets.bottom);
+    const int minWidth = insets.left + insets.right + 3 * CAPTION_HEIGHT;
+    const int minHeight = insets.top + insets.bottom;
     if (rect->right - rect->left < minWidth) {
-        if (rect->left != before.left) rect->left = static_cast<INT>(rect->right - minWidth);
-        else rect->right = static_cast<INT>(rect->left + minWidth);
+        if (rect->left != before.left) rect->left = rect->right - minWidth;
+        else rect->right = rect->left + minWidth;
     }
     if (rect->bottom - rect->top < minHeight) {
-        if (rect->top != before.top) rect->top = static_cast<INT>(rect->bottom - minHeight);
-        else rect->bottom = static_cast<INT>(rect->top + minHeight);
+        if (rect->top != before.top) rect->top = rect->bottom - minHeight;
+        else rect->bottom = rect->top + minHeight;
     }
 }
 
@@ -56,16 +56,16 @@ void Arrow(WPARAM key) {
     Window* window = Find(tracking.window);
     if (!window) return;
     const bool horizontal = key == VK_LEFT || key == VK_RIGHT;
-    const INT delta = (key == VK_LEFT || key == VK_UP) ? -STEP : STEP;
+    const int delta = (key == VK_LEFT || key == VK_UP) ? -STEP : STEP;
     RECT rect = window->trackRect;
     const RECT before = rect;
     if (!tracking.sizing) {
         if (horizontal) {
-            rect.left = static_cast<INT>(rect.left + delta);
-            rect.right = static_cast<INT>(rect.right + delta);
+            rect.left += delta;
+            rect.right += delta;
         } else {
-            rect.top = static_cast<INT>(rect.top + delta);
-            rect.bottom = static_cast<INT>(rect.bottom + delta);
+            rect.top += delta;
+            rect.bottom += delta;
         }
         Show(rect);
         return;
@@ -77,7 +77,7 @@ void Arrow(WPARAM key) {
         return;
     }
     INT& side = horizontal ? (edge == Edge::LOW ? rect.left : rect.right) : (edge == Edge::LOW ? rect.top : rect.bottom);
-    side = static_cast<INT>(side + delta);
+    side += delta;
     Clamp(&rect, before);
     Show(rect);
 }
@@ -86,28 +86,26 @@ void Arrow(WPARAM key) {
 void Pointer(HWND tracker, LPARAM lParam) {
     Window* window = Find(tracking.window);
     if (!window) return;
-    POINT at = {static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))),
-                static_cast<INT>(static_cast<int16_t>(HIWORD(lParam)))};
+    POINT at = MousePoint(lParam);
     ClientToScreen(tracker, &at);
     const bool first = !tracking.pointerSeen;
-    const INT dx = static_cast<INT>(at.x - tracking.pointer.x);
-    const INT dy = static_cast<INT>(at.y - tracking.pointer.y);
+    const int dx = at.x - tracking.pointer.x;
+    const int dy = at.y - tracking.pointer.y;
     tracking.pointerSeen = true;
     tracking.pointer = at;
     if (first || (dx == 0 && dy == 0)) return;
     RECT rect = window->trackRect;
     const RECT before = rect;
-    auto shift = [](INT& side, INT by) { side = static_cast<INT>(side + by); };
     if (!tracking.sizing) {
-        shift(rect.left, dx);
-        shift(rect.right, dx);
-        shift(rect.top, dy);
-        shift(rect.bottom, dy);
+        rect.left += dx;
+        rect.right += dx;
+        rect.top += dy;
+        rect.bottom += dy;
     } else {
-        if (tracking.across == Edge::LOW) shift(rect.left, dx);
-        if (tracking.across == Edge::HIGH) shift(rect.right, dx);
-        if (tracking.down == Edge::LOW) shift(rect.top, dy);
-        if (tracking.down == Edge::HIGH) shift(rect.bottom, dy);
+        if (tracking.across == Edge::LOW) rect.left += dx;
+        if (tracking.across == Edge::HIGH) rect.right += dx;
+        if (tracking.down == Edge::LOW) rect.top += dy;
+        if (tracking.down == Edge::HIGH) rect.bottom += dy;
         Clamp(&rect, before);
     }
     Show(rect);

@@ -10,8 +10,10 @@ namespace platform {
 
 namespace {
 
-constexpr INT MENU_GAP = 24;          // between an item's text and its shortcut
-constexpr INT MENU_TEXT_RIGHT = 16;   // after the widest text or shortcut
+constexpr int MENU_ITEM_HEIGHT = 18;
+constexpr int MENU_SEPARATOR_HEIGHT = 8;
+constexpr int MENU_GAP = 24;          // between an item's text and its shortcut
+constexpr int MENU_TEXT_RIGHT = 16;   // after the widest text or shortcut
 
 std::vector<MenuItem> SystemMenuItems(const Window& window) {
     const bool iconic = window.iconic;
@@ -30,7 +32,7 @@ std::vector<MenuItem> SystemMenuItems(const Window& window) {
 
 bool IsChoosable(const MenuItem& item) { return item.command != 0 && !item.grayed; }
 
-void Highlight(HWND handle, INT index) {
+void Highlight(HWND handle, int index) {
     Window* menu = Find(handle);
     if (!menu || menu->menu.highlight == index) return;
     menu->menu.highlight = index;
@@ -47,19 +49,19 @@ void End(HWND handle, UINT command) {
 }
 
 // The next item that is not a separator, `step` (1 or -1) away, wrapping round.
-INT NextItem(const MenuState& menu, INT from, INT step) {
-    const INT count = static_cast<INT>(menu.items.size());
-    INT at = from < 0 ? (step > 0 ? -1 : count) : from;
-    for (INT i = 0; i < count; ++i) {
-        at = static_cast<INT>(((at + step) % count + count) % count);
+int NextItem(const MenuState& menu, int from, int step) {
+    const int count = static_cast<int>(menu.items.size());
+    int at = from < 0 ? (step > 0 ? -1 : count) : from;
+    for (int i = 0; i < count; ++i) {
+        at = ((at + step) % count + count) % count;
         if (menu.items[static_cast<size_t>(at)].command != 0) return at;
     }
     return from;
 }
 
-INT ItemAt(const Window& menu, POINT client) {
+int ItemAt(const Window& menu, POINT client) {
     for (size_t i = 0; i < menu.menu.items.size(); ++i) {
-        if (menu.menu.items[i].command != 0 && RectContains(MenuItemRect(menu, i), client)) return static_cast<INT>(i);
+        if (menu.menu.items[i].command != 0 && RectContains(MenuItemRect(menu, i), client)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -106,9 +108,8 @@ void OnKey(HWND hWnd, Window& menu, WPARAM key) {
 }
 
 void OnMouse(HWND hWnd, Window& menu, UINT message, LPARAM lParam) {
-    const POINT client = {static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))),
-                          static_cast<INT>(static_cast<int16_t>(HIWORD(lParam)))};
-    const INT index = ItemAt(menu, client);
+    const POINT client = MousePoint(lParam);
+    const int index = ItemAt(menu, client);
     POINT screen = client;
     ClientToScreen(hWnd, &screen);
     Window* owner = Find(menu.menu.owner);
@@ -169,9 +170,9 @@ bool MenuEnded(HWND handle) {
 }
 
 // The menu's size from its items: the widest text and shortcut, every item's height.
-void MenuSize(const std::vector<MenuItem>& items, INT* width, INT* height) {
-    INT text = 0;
-    INT shortcut = 0;
+void MenuSize(const std::vector<MenuItem>& items, int* width, int* height) {
+    int text = 0;
+    int shortcut = 0;
     *height = 0;
     for (const MenuItem& item : items) {
         std::string shown;
@@ -179,11 +180,11 @@ void MenuSize(const std::vector<MenuItem>& items, INT* width, INT* height) {
             if (item.text[i] == '&' && i + 1 < item.text.size()) ++i;
             shown.push_back(item.text[i]);
         }
-        text = std::max(text, TextWidth(shown, shown.size()));
-        shortcut = std::max(shortcut, TextWidth(item.shortcut, item.shortcut.size()));
-        *height = static_cast<INT>(*height + (item.command ? MENU_ITEM_HEIGHT : MENU_SEPARATOR_HEIGHT));
+        text = std::max<int>(text, TextWidth(shown, shown.size()));
+        shortcut = std::max<int>(shortcut, TextWidth(item.shortcut, item.shortcut.size()));
+        *height += item.command ? MENU_ITEM_HEIGHT : MENU_SEPARATOR_HEIGHT;
     }
-    *width = static_cast<INT>(MENU_TEXT_LEFT + text + (shortcut ? MENU_GAP + shortcut : 0) + MENU_TEXT_RIGHT);
+    *width = MENU_TEXT_LEFT + text + (shortcut ? MENU_GAP + shortcut : 0) + MENU_TEXT_RIGHT;
 }
 
 }  // namespace
@@ -194,20 +195,20 @@ RECT SystemBoxOnScreen(const Window& window) {
     }
     RECT insets;
     NonClientSize(window.style, true, &insets);
-    const INT frame = insets.left;
-    const INT side = static_cast<INT>(CAPTION_HEIGHT - 1);  // the caption bar without its bottom line
-    const INT left = static_cast<INT>(window.rect.left + frame);
-    const INT top = static_cast<INT>(window.rect.top + frame);
-    return {left, top, static_cast<INT>(left + side), static_cast<INT>(top + side)};
+    const int frame = insets.left;
+    const int side = CAPTION_HEIGHT - 1;  // the caption bar without its bottom line
+    const int left = window.rect.left + frame;
+    const int top = window.rect.top + frame;
+    return MakeRect(left, top, left + side, top + side);
 }
 
 RECT MenuItemRect(const Window& menu, size_t index) {
-    const INT width = ClientRectOf(menu).right;
-    INT top = 0;
+    const int width = ClientRectOf(menu).right;
+    int top = 0;
     for (size_t i = 0; i < menu.menu.items.size(); ++i) {
-        const INT height = menu.menu.items[i].command ? MENU_ITEM_HEIGHT : MENU_SEPARATOR_HEIGHT;
-        if (i == index) return {0, top, width, static_cast<INT>(top + height)};
-        top = static_cast<INT>(top + height);
+        const int height = menu.menu.items[i].command ? MENU_ITEM_HEIGHT : MENU_SEPARATOR_HEIGHT;
+        if (i == index) return MakeRect(0, top, width, top + height);
+        top += height;
     }
     return {0, 0, 0, 0};
 }
@@ -216,25 +217,26 @@ UINT TrackSystemMenu(HWND window, bool byKeyboard) {
     Window* owner = Find(window);
     if (!owner || owner->parent || !(owner->style & WS_SYSMENU) || InputOwner()) return 0;
     const std::vector<MenuItem> items = SystemMenuItems(*owner);
-    INT width = 0;
-    INT height = 0;
+    int width = 0;
+    int height = 0;
     MenuSize(items, &width, &height);
 
     // Below the system-menu box; above the window when there is no room below, as for an icon.
-    RECT outer = {0, 0, static_cast<INT>(width + 2), static_cast<INT>(height + 2)};
+    const int outerWidth = width + 2;  // with its border
+    const int outerHeight = height + 2;
     const RECT box = SystemBoxOnScreen(*owner);
     RECT place;
     GetWindowRect(window, &place);
-    const INT left = box.right > box.left ? box.left : place.left;
-    INT top = box.bottom > box.top ? static_cast<INT>(box.bottom + 1) : place.bottom;
-    if (top + outer.bottom > GetSystemMetrics(SM_CYSCREEN)) top = static_cast<INT>(place.top - outer.bottom);
-    outer = PlaceOnScreen({left, top, static_cast<INT>(left + outer.right), static_cast<INT>(top + outer.bottom)});
+    const int left = box.right > box.left ? box.left : place.left;
+    int top = box.bottom > box.top ? box.bottom + 1 : place.bottom;
+    if (top + outerHeight > GetSystemMetrics(SM_CYSCREEN)) top = place.top - outerHeight;
+    const RECT outer = PlaceOnScreen(MakeRect(left, top, left + outerWidth, top + outerHeight));
 
     CreateParams params;
     params.className = "#32768";
     params.style = WS_POPUP | WS_BORDER;
-    params.x = static_cast<INT>(outer.left + 1);
-    params.y = static_cast<INT>(outer.top + 1);
+    params.x = outer.left + 1;
+    params.y = outer.top + 1;
     params.width = width;
     params.height = height;
     params.owner = window;
