@@ -227,6 +227,8 @@ LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM
 // is disabled meanwhile and enabled again, the activation goes back to `previousActive`
 // (else to the owner) before the window is destroyed.
 int RunModal(HWND modal, HWND owner, HWND previousActive);
+// A push button, default or not: what Enter presses and what wears the heavy border.
+bool IsPushButton(const Window& window);
 // Registers the program's resources (dialog templates and icons).
 struct ResourceTable;
 struct IconResource;

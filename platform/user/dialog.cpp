@@ -13,12 +13,6 @@ namespace {
 
 const ResourceTable* resources = nullptr;
 
-bool IsPushButton(const Window& window) {
-    if (window.className != "BUTTON") return false;
-    const DWORD type = window.style & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
 bool CanTakeFocus(HWND handle) {
     Window* window = Find(handle);
     return window && IsReallyVisible(handle) && IsReallyEnabled(handle) && window->className != "STATIC";
@@ -276,6 +270,12 @@ int RunModalLoop(HWND dialog) {
 }
 
 }  // namespace
+
+bool IsPushButton(const Window& window) {
+    if (window.className != "BUTTON") return false;
+    const DWORD type = window.style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
 
 LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = Find(hDlg);

@@ -22,10 +22,6 @@ Box Offset(const Box& box, int dx, int dy) { return {box.left + dx, box.top + dy
 
 DWORD ButtonType(const Window& window) { return window.style & BS_TYPEMASK; }
 
-bool IsPushButton(const Window& window) {
-    return window.className == "BUTTON" && (ButtonType(window) == BS_PUSHBUTTON || ButtonType(window) == BS_DEFPUSHBUTTON);
-}
-
 // The push button that wears the heavy border: the focused one, else the default one.
 HWND DefaultLook(const Window& dialog, HWND focus) {
     if (const Window* focused = Find(focus)) {
