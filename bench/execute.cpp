@@ -14,17 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/geometry.h"
-#include "app/main_window.h"
 #include "app/shared.h"
 #include "bench/bench_support.h"
-#include "history/ring.h"
-#include "interp/execute.h"
 #include "platform/core.h"
 #include "platform/headless/headless.h"
 #include "platform/kernel/dos_layer.h"
 #include "platform/kernel/spawn.h"
 #include "resources/resources.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -64,11 +61,7 @@ int main() {
         platform::ResetCore();
         platform::RegisterResources(&programResources);
         dos::ResetDrives();
-        ResetSharedState();
-        ResetGeometryState();
-        ResetMainWindowState();
-        ResetExecuteState();
-        ResetHistory();
+        harness::ResetProgramState();
 
         const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         // A writer of our own keeps the fifo open between the programs' writes.

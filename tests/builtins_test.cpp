@@ -84,9 +84,7 @@ class BuiltinsTest : public harness::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ResetSharedState();
-        ResetGeometryState();
-        ResetExecuteState();
+        harness::ResetProgramState();
         ASSERT_NO_FATAL_FAILURE(LayOutDrives(drive, other));
         headless::ClearLogs();
     }

@@ -38,11 +38,6 @@ std::string File(const std::vector<std::string>& lines) {
 
 class HistoryFileTest : public harness::AppTest {
 protected:
-    void TearDown() override {
-        platform::ClearFileFaults();
-        AppTest::TearDown();
-    }
-
     static void Execute(const std::string& line) {
         headless::Type(line);
         headless::Key(VK_RETURN);

@@ -18,6 +18,7 @@
 #include "platform/user/resource.h"
 #include "platform/win16.h"
 #include "tests/support/harness.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -129,8 +130,7 @@ protected:
         headless::Install();
         platform::ResetCore();
         platform::ClearFileFaults();
-        ResetSharedState();
-        ResetExecuteState();
+        harness::ResetProgramState();
         dos::ResetDrives();
         ASSERT_TRUE(dos::MapDrive(DRIVE_D, root));
         ASSERT_TRUE(dos::SelectDrive(DRIVE_D));

@@ -7,7 +7,6 @@
 #include "app/geometry.h"
 #include "app/main_window.h"
 #include "app/shared.h"
-#include "platform/kernel/file_faults.h"
 #include "settings/settings.h"
 #include "tests/support/app_harness.h"
 
@@ -19,16 +18,6 @@ const std::string INI = "config/vinto/Vinto.INI";
 
 class MemoryTest : public harness::AppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ResetSettingsState();
-        platform::ClearFileFaults();
-    }
-    void TearDown() override {
-        ResetSettingsState();
-        AppTest::TearDown();
-    }
-
     // Puts text into the edit box, then presses a memory button.
     static void Press(INT slot, const std::string& text) {
         headless::Then([text] { SetDlgItemText(mainDialog, IDC_COMMAND, text.c_str()); });

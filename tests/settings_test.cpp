@@ -151,24 +151,6 @@ BOOL CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 class SettingsTest : public harness::AppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ResetSettingsState();
-        platform::ClearFileFaults();
-    }
-    void TearDown() override {
-        platform::ClearFileFaults();
-        ResetSettingsState();
-        AppTest::TearDown();
-    }
-
-    // Back to a program that has not read anything yet.
-    void Forget() {
-        ResetSharedState();
-        ResetGeometryState();
-        ResetSettingsState();
-    }
-
     // The main window's template with a procedure that leaves everything to the loader.
     HWND LoadIntoNewWindow() {
         const HWND window = CreateDialog(1, "Vinto", 0, QuietDialog);
@@ -258,7 +240,7 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
     // A screen that holds every rectangle here, so that each is read back where it was saved.
     headless::SetMonitors({{0, 0, 0x7FFF, 0x7FFF}});
     for (const RoundTrip& c : cases) {
-        Forget();
+        harness::ResetProgramState();
         Apply(c.written);
         settingsDirty = 1;
         SaveSettings();
@@ -266,7 +248,7 @@ TEST_F(SettingsTest, WritesExactBytesAndReadsThemBack) {
         EXPECT_EQ(settingsDirty, 0) << c.name;
         EXPECT_TRUE(TempFilesLeft(drive).empty()) << c.name;
 
-        Forget();
+        harness::ResetProgramState();
         const HWND window = LoadIntoNewWindow();
         EXPECT_EQ(Describe(Capture()), Describe(c.readBack)) << c.name;
         EXPECT_EQ(settingsDirty, 0) << c.name;
@@ -337,7 +319,7 @@ TEST_F(SettingsTest, ReadsFilesWrittenElsewhere) {
         {"a rectangle line where the alarm belongs", Lines(FileLines(Slots(), "", "", SAVED_RECT)), bothOn},
     };
     for (const ForeignFile& c : cases) {
-        Forget();
+        harness::ResetProgramState();
         drive.Write(INI, c.bytes);
         const HWND window = CreateDialog(1, "Vinto", 0, QuietDialog);
         RECT before;
@@ -439,7 +421,7 @@ TEST_F(SettingsTest, FilesFromOtherEditorsAreSavedWhole) {
     const std::vector<std::string> lines =
         FileLines(saved.slots, "wait top", SAVED_RECT, "09:05:00  03/03/2027 TO_EXEC: notepad");
     for (const char* end : {"\n", "\r"}) {
-        Forget();
+        harness::ResetProgramState();
         drive.Write(INI, Lines(lines, end));
         const HWND window = LoadIntoNewWindow();
         SaveSettings();
@@ -480,7 +462,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadCompletelyIsNeverReplaced) {
         {"a read fails at the CR of the options line", false, static_cast<long>(rectAt - 2), slotsOnly},
     };
     for (const Fault& fault : faults) {
-        Forget();
+        harness::ResetProgramState();
         platform::ClearFileFaults();
         drive.Write(INI, bytes);
         if (fault.failOpen) platform::FailFileOpens("/Vinto.INI");
@@ -619,7 +601,7 @@ TEST_F(SettingsTest, ARectangleOffEveryMonitorStartsOnTheNearestWithoutASave) {
         {"right of both", {right, left}, 5000, 10, 460, 300, 1844, 10},
     };
     for (const Case& c : cases) {
-        Forget();
+        harness::ResetProgramState();
         headless::SetMonitors(c.monitors);
         char rect[64];
         std::snprintf(rect, sizeof rect, "left=%04d| top=%04d| right=%04d| bottom=%04d", c.savedLeft, c.savedTop,
@@ -639,7 +621,7 @@ TEST_F(SettingsTest, ARectangleOffEveryMonitorStartsOnTheNearestWithoutASave) {
     }
 
     // The whole program: brought onto the screen, and the file stays as the user left it.
-    Forget();
+    harness::ResetProgramState();
     headless::SetMonitors({left});
     const std::string saved =
         Lines(FileLines(Slots({"dir"}), "nowait notop", "left=1500| top=0900| right=1960| bottom=0982", "NoAlarm"));
@@ -711,7 +693,7 @@ TEST_F(SettingsTest, TheWindowsDirectoryIsAlwaysReachedAndNeverCut) {
         setenv("VINTO_DRIVES", c.drives.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (drive.path() + "/" + c.config).c_str(), 1);
         dos::ResetDrives();
-        Forget();
+        harness::ResetProgramState();
         headless::ClearLogs();
         LoadIntoNewWindow();
         char directory[SETTINGS_DIR_SIZE + 100];

@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/geometry.h"
-#include "app/main_window.h"
 #include "app/shared.h"
-#include "history/ring.h"
-#include "interp/execute.h"
 #include "platform/core.h"
 #include "platform/headless/headless.h"
 #include "resources/resources.h"
-#include "settings/settings.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -37,12 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::OnStarved([](const std::string&) {});
     platform::ResetCore();
     platform::RegisterResources(&programResources);
-    ResetSharedState();
-    ResetGeometryState();
-    ResetMainWindowState();
-    ResetExecuteState();
-    ResetHistory();
-    ResetSettingsState();
+    harness::ResetProgramState();
     headless::Then([wait, line] {
         waitAfterDos = wait ? 1 : 0;
         SetDlgItemText(mainDialog, IDC_COMMAND, line.c_str());

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/geometry.h"
 #include "app/shared.h"
 #include "platform/core.h"
 #include "platform/headless/headless.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ std::string LoadAndSave(const std::string& path) {
     headless::OnStarved([](const std::string&) {});
     platform::ResetCore();
     platform::RegisterResources(&programResources);
-    ResetSharedState();
-    ResetGeometryState();
-    ResetSettingsState();
+    harness::ResetProgramState();
     const HWND window = CreateDialog(1, "Vinto", 0, QuietDialog);
     LoadSettings(window);
     settingsDirty = 1;

@@ -1,25 +1,11 @@
 // Running the whole program on the headless machine.
 #include "tests/support/app_harness.h"
 
-#include "app/geometry.h"
-#include "app/main_window.h"
 #include "app/shared.h"
-#include "history/ring.h"
-#include "interp/execute.h"
 #include "platform/core.h"
-#include "settings/settings.h"
 #include "resources/resources.h"
 
 namespace harness {
-
-void ResetProgramState() {
-    ResetSharedState();
-    ResetGeometryState();
-    ResetMainWindowState();
-    ResetSettingsState();
-    ResetExecuteState();
-    ResetHistory();
-}
 
 void AppTest::SetUp() {
     PlatformTest::SetUp();
@@ -29,7 +15,7 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
     PlatformTest::TearDown();
-    ResetSharedState();
+    ResetProgramState();
 }
 
 int AppTest::RunProgram(HINSTANCE previous, INT show) {

@@ -7,12 +7,9 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/program_state.h"
 
 namespace harness {
-
-// The program's own state back to a program that has just started: nothing read from its
-// files, no window, no history, nothing run. The one reset every fixture and restart uses.
-void ResetProgramState();
 
 class AppTest : public PlatformTest {
 protected:

@@ -12,6 +12,7 @@
 
 #include "platform/core.h"
 #include "platform/kernel/dos_layer.h"
+#include "platform/kernel/file_faults.h"
 
 namespace harness {
 
@@ -201,6 +202,7 @@ std::string TempDir::Read(const std::string& relative) const {
 void PlatformTest::SetUp() {
     headless::Install();
     platform::ResetCore();
+    platform::ClearFileFaults();
     setenv("XDG_CONFIG_HOME", (drive.path() + "/config").c_str(), 1);
     setenv("VINTO_DRIVES", ("C=" + drive.path()).c_str(), 1);
     dos::ResetDrives();
@@ -209,6 +211,7 @@ void PlatformTest::SetUp() {
 
 void PlatformTest::TearDown() {
     platform::ResetCore();
+    platform::ClearFileFaults();
     unsetenv("VINTO_DRIVES");
     dos::ResetDrives();
 }

@@ -89,8 +89,9 @@ std::string IndirectDisplayFixture();
 // A script that opens windows: its interpreter is the display fixture.
 std::string WindowedScript();
 
-// A fresh machine per test: the headless backend, no windows, C: on a temporary directory,
-// the Windows directory inside it, and a failing test when a modal loop starves.
+// A fresh machine per test: the headless backend, no windows, no file faults, C: on a
+// temporary directory, the Windows directory inside it, and a failing test when a modal
+// loop starves.
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override;
