@@ -246,7 +246,7 @@ bool ScrollBarMouse(POINT screen, bool down);
 // follows it on the screen (the window hears where only when the mouse lets go).
 bool ScrollBarDrag(POINT screen);
 // The dragged thumb's distance below the top arrow, in pixels; false when none is dragged.
-bool DraggedThumb(HWND window, INT* offset);
+bool DraggedThumb(HWND window, int* offset);
 
 // ---- The system menu (sysmenu.cpp) and moving by the keyboard (movesize.cpp) -------------
 constexpr INT MENU_TEXT_LEFT = 16;  // room for a check mark, as every menu keeps it

@@ -224,7 +224,7 @@ bool DescribeTopLevel(HWND top, Scene* scene) {
         scene->vscroll.present = true;
         scene->vscroll.position = window->vscroll.pos - window->vscroll.min;
         scene->vscroll.range = window->vscroll.max - window->vscroll.min;
-        INT dragged = 0;
+        int dragged = 0;
         if (DraggedThumb(top, &dragged)) scene->vscroll.dragged = dragged;
     }
     return true;
