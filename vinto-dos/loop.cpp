@@ -5,12 +5,14 @@
 #include <cctype>
 
 #include "platform/kernel/dos_layer.h"
+#include "platform/kernel/dos_text.h"
 
 namespace vdos {
 
 namespace {
 
-bool IsSetDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; }
+// What separates the words of a set.
+const char SET_DELIMITERS[] = " \t,;=";
 
 bool SkipBlanks(const std::string& text, size_t* at) {
     size_t start = *at;
@@ -101,17 +103,7 @@ void CommandFor(Session& session, const std::string& args) {
         return;
     }
 
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i <= set.size(); i++) {
-        if (i == set.size() || IsSetDelimiter(set[i])) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += set[i];
-        }
-    }
-    for (const std::string& item : words) {
+    for (const std::string& item : dos::SplitAt(set, SET_DELIMITERS)) {
         std::vector<std::string> values = dos::HasWildcards(item) ? MatchingFiles(item) : std::vector<std::string>{item};
         for (const std::string& value : values) {
             if (session.exitRequested) return;

@@ -165,43 +165,24 @@ std::vector<std::string> BatchArguments(const std::string& tail) {
     return out;
 }
 
-// Arguments for a host program: split at blanks, quotes grouping; an argument that names a
-// DOS path ("C:\HOME\ANN\notes.txt", "sub\file") reaches the program as the host path, a
-// plain name typed by its alias as the host name.
+// An argument as a host program takes it: one that names a DOS path ("C:\HOME\ANN\notes.txt",
+// "sub\file") as the host path, a plain name typed by its alias as the host name.
+std::string HostArgument(const std::string& argument) {
+    bool drive = argument.size() >= 2 && argument[1] == ':' &&
+                 dos::IsDriveMapped(std::tolower(static_cast<unsigned char>(argument[0])) - 'a');
+    if (drive || argument.find('\\') != std::string::npos) {
+        dos::Resolved resolved = dos::Resolve(argument);
+        return resolved.ok && (drive || resolved.exists) ? resolved.hostPath : argument;
+    }
+    return dos::ExpandAliases(argument);  // a name typed by its alias
+}
+
+// Arguments for a host program: split at blanks, quotes grouping, each as HostArgument has it.
 std::vector<std::string> HostArguments(const std::string& tail) {
     std::vector<std::string> out;
-    std::string current;
-    bool inQuotes = false;
-    bool have = false;
-    auto finish = [&]() {
-        if (!have) return;
-        std::string argument = current;
-        bool drive = argument.size() >= 2 && argument[1] == ':' &&
-                     dos::IsDriveMapped(std::tolower(static_cast<unsigned char>(argument[0])) - 'a');
-        if (drive || argument.find('\\') != std::string::npos) {
-            dos::Resolved resolved = dos::Resolve(argument);
-            if (resolved.ok && (drive || resolved.exists)) argument = resolved.hostPath;
-        } else {
-            argument = dos::ExpandAliases(argument);  // a name typed by its alias
-        }
-        out.push_back(argument);
-        current.clear();
-        have = false;
-    };
-    for (char c : tail) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            have = true;
-            continue;
-        }
-        if (!inQuotes && (c == ' ' || c == '\t')) {
-            finish();
-            continue;
-        }
-        current.push_back(c);
-        have = true;
+    for (const std::string& argument : dos::SplitArguments(tail, dos::Switches::IN_WORD)) {
+        out.push_back(HostArgument(argument));
     }
-    finish();
     return out;
 }
 
