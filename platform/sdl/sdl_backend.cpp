@@ -598,6 +598,16 @@ void SdlBackend::PresentCaret(HostWindow& host) {
     }
     host.canvas.Invert(host.caret);
     host.caretShown = caretOn_;
+    // On X11 the display inverts those pixels itself: sending them through the window's
+    // surface makes SDL wait for the server to have read it, a second wake-up each blink.
+    // The surface keeps the other phase there until the window is next drawn whole.
+    const render::Box caret = render::Intersect(host.caret, {0, 0, host.canvas.Width(), host.canvas.Height()});
+    const unsigned long planes = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
+    if (surface->format->BytesPerPixel == 4 &&
+        InvertOnX11(host.window, caret.left * scale_, caret.top * scale_, caret.Width() * scale_, caret.Height() * scale_,
+                    planes)) {
+        return;
+    }
     if (!Blit(host.window, host.canvas, scale_, host.caret)) Present(host);
 }
 

@@ -81,6 +81,23 @@ void NoteDestroyed(SDL_Window* window) {
     nextSlot = (nextSlot + 1) % REMEMBERED;
 }
 
+bool InvertOnX11(SDL_Window* window, int x, int y, int width, int height, unsigned long planes) {
+    if (!window || !OnX11()) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    XGCValues values;
+    values.function = GXinvert;
+    values.plane_mask = planes;
+    GC gc = XCreateGC(display, info.info.x11.window, GCFunction | GCPlaneMask, &values);
+    if (!gc) return false;
+    XFillRectangle(display, info.info.x11.window, gc, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(display, gc);
+    XFlush(display);
+    return true;
+}
+
 int X11Connection(SDL_Window* window) {
     if (!window || !OnX11()) return -1;
     SDL_SysWMinfo info;
@@ -251,6 +268,7 @@ bool AloneOnDisplay(float* xftDpi) {
     return false;
 }
 int X11Connection(SDL_Window*) { return -1; }
+bool InvertOnX11(SDL_Window*, int, int, int, int, unsigned long) { return false; }
 void GuardX11() {}
 void NoteDestroyed(SDL_Window*) {}
 

@@ -31,6 +31,11 @@ void MarkUndecorated(SDL_Window* window);
 // it was minimised. False when none was found or the display is not X11.
 bool ActivateOtherCopy();
 
+// Inverts the window's pixels inside the rectangle (window pixels) on the display itself, in
+// the bits of each pixel that `planes` covers, and sends the request without waiting for an
+// answer. False when the window is not on X11.
+bool InvertOnX11(SDL_Window* window, int x, int y, int width, int height, unsigned long planes);
+
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);
 
