@@ -152,9 +152,6 @@ bool IsReallyEnabled(HWND window);
 void SyncBackend(HWND window);      // tell the backend about a top-level window
 HWND ActiveWindow();
 void Activate(HWND window);
-// A modal window is about to go: the activation, and with it the keyboard, goes back to the
-// window that had it before (a box under the help), else to the modal window's owner.
-void ActivateAfterModal(HWND modal, HWND previous, HWND owner);
 void Invalidate(HWND window, bool erase);
 // A top-level window's outer rectangle moved, and cut to the screen's size when it is
 // larger, so that it lies wholly on the screen: boxes and dialogs are placed through it.

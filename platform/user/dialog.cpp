@@ -254,6 +254,14 @@ HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     return hDlg;
 }
 
+// A modal window is about to go: the activation, and with it the keyboard, goes back to the
+// window that had it before (a box under the help), else to the modal window's owner.
+void ActivateAfterModal(HWND modal, HWND previous, HWND owner) {
+    HWND back = owner;
+    if (previous != modal && Find(previous) && IsReallyVisible(previous) && IsReallyEnabled(previous)) back = previous;
+    if (Find(back) && back != modal) Activate(back);
+}
+
 bool DialogEnded(HWND dialog) { return Find(dialog)->ended; }
 
 void DispatchToDialog(HWND dialog, MSG* msg) {

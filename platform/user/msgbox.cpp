@@ -55,14 +55,14 @@ BOOL CALLBACK MessageBoxProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND: {
-        int id = static_cast<INT>(wParam);
+        int id = static_cast<INT>(wParam);  // ids are signed
         if (id == IDCANCEL && !GetDlgItem(hDlg, IDCANCEL)) id = EscapeAnswer(type);
-        if (id != 0 && GetDlgItem(hDlg, static_cast<INT>(id))) EndDialog(hDlg, static_cast<INT>(id));
+        if (id != 0 && GetDlgItem(hDlg, id)) EndDialog(hDlg, id);
         return TRUE;
     }
     case WM_SYSCOMMAND:
         if ((wParam & SC_COMMAND_MASK) == SC_CLOSE) {
-            if (const int answer = EscapeAnswer(type)) EndDialog(hDlg, static_cast<INT>(answer));
+            if (const int answer = EscapeAnswer(type)) EndDialog(hDlg, answer);
             return TRUE;
         }
         return FALSE;
@@ -147,7 +147,7 @@ BoxLayout LayOut(HWND owner, const std::string& caption, const std::vector<std::
     BoxLayout layout =
         Measure(caption, lines, type, buttonCount, screenWidth - insetsWidth, screenHeight - insetsHeight);
 
-    RECT area = {0, 0, static_cast<INT>(screenWidth), static_cast<INT>(screenHeight)};
+    RECT area = MakeRect(0, 0, screenWidth, screenHeight);
     if (Window* window = Find(owner)) area = WindowOnScreen(*window);
     const int outerWidth = layout.width + insetsWidth;
     const int outerHeight = layout.height + insetsHeight;

@@ -221,12 +221,6 @@ RECT PlaceOnScreen(RECT outer) {
     return {left, top, static_cast<INT>(left + width), static_cast<INT>(top + height)};
 }
 
-void ActivateAfterModal(HWND modal, HWND previous, HWND owner) {
-    HWND back = owner;
-    if (previous != modal && Find(previous) && IsReallyVisible(previous) && IsReallyEnabled(previous)) back = previous;
-    if (Find(back) && back != modal) Activate(back);
-}
-
 bool RectContains(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
