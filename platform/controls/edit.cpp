@@ -60,7 +60,11 @@ int EditCharAt(const Window& window, int x) {
     return length;
 }
 
-bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+// Whether the character at `i` belongs to a word: words are what lies between blanks.
+bool IsWordChar(const std::string& text, int i) {
+    const char c = text[static_cast<size_t>(i)];
+    return c != ' ' && c != '\t';
+}
 
 // Whether a character can be typed or pasted into the box: no control characters.
 bool IsTypable(unsigned char c) { return c >= ' ' && c != 127; }
@@ -68,16 +72,16 @@ bool IsTypable(unsigned char c) { return c >= ' ' && c != 127; }
 // Ctrl+Left goes to the start of this or the previous word, Ctrl+Right to the next word.
 int WordLeft(const std::string& text, int from) {
     int i = from;
-    while (i > 0 && !IsWordChar(text[static_cast<size_t>(i - 1)])) --i;
-    while (i > 0 && IsWordChar(text[static_cast<size_t>(i - 1)])) --i;
+    while (i > 0 && !IsWordChar(text, i - 1)) --i;
+    while (i > 0 && IsWordChar(text, i - 1)) --i;
     return i;
 }
 
 int WordRight(const std::string& text, int from) {
     const int length = static_cast<int>(text.size());
     int i = from;
-    while (i < length && IsWordChar(text[static_cast<size_t>(i)])) ++i;
-    while (i < length && !IsWordChar(text[static_cast<size_t>(i)])) ++i;
+    while (i < length && IsWordChar(text, i)) ++i;
+    while (i < length && !IsWordChar(text, i)) ++i;
     return i;
 }
 
@@ -313,11 +317,11 @@ void OnLButtonDblClk(HWND hWnd, LPARAM lParam) {
     const int length = Length(*window);
     if (length == 0) return;
     const int at = std::min(EditCharAt(*window, MouseX(lParam)), length - 1);
-    const bool word = IsWordChar(text[static_cast<size_t>(at)]);
+    const bool word = IsWordChar(text, at);
     int start = at;
     int end = at;
-    while (start > 0 && IsWordChar(text[static_cast<size_t>(start - 1)]) == word) --start;
-    while (end < length && IsWordChar(text[static_cast<size_t>(end)]) == word) ++end;
+    while (start > 0 && IsWordChar(text, start - 1) == word) --start;
+    while (end < length && IsWordChar(text, end) == word) ++end;
     window->edit.selStart = start;
     EditMoveCaret(*window, end, true);
     SetCaptureWindow(hWnd);
