@@ -17,27 +17,19 @@ HWND captureWindow = 0;
 
 bool IsTopLevel(const Window& window) { return window.parent == 0; }
 
-RECT Offset(RECT rect, INT dx, INT dy) {
-    rect.left = static_cast<INT>(rect.left + dx);
-    rect.right = static_cast<INT>(rect.right + dx);
-    rect.top = static_cast<INT>(rect.top + dy);
-    rect.bottom = static_cast<INT>(rect.bottom + dy);
-    return rect;
+RECT Offset(const RECT& rect, int dx, int dy) {
+    return MakeRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
 }
 
 // Where a minimised window's icon sits: the bottom left of the screen.
-RECT IconRect() {
-    RECT rect = {8, static_cast<INT>(SCREEN_HEIGHT - ICON_SIZE - 24), static_cast<INT>(8 + ICON_SIZE),
-                 static_cast<INT>(SCREEN_HEIGHT - 24)};
-    return rect;
-}
+RECT IconRect() { return MakeRect(8, SCREEN_HEIGHT - ICON_SIZE - 24, 8 + ICON_SIZE, SCREEN_HEIGHT - 24); }
 
 }  // namespace
 
 void NonClientSize(DWORD style, bool topLevel, RECT* insets) {
-    *insets = {0, 0, 0, 0};
+    int frame = 0;
+    int caption = 0;
     if (topLevel) {
-        INT frame = 0;
         if (style & WS_THICKFRAME) {
             frame = THICK_FRAME;
         } else if ((style & DS_MODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) {
@@ -45,19 +37,17 @@ void NonClientSize(DWORD style, bool topLevel, RECT* insets) {
         } else if (style & WS_BORDER) {
             frame = 1;
         }
-        insets->left = insets->right = insets->top = insets->bottom = frame;
-        if ((style & WS_CAPTION) == WS_CAPTION) insets->top = static_cast<INT>(insets->top + CAPTION_HEIGHT);
+        if ((style & WS_CAPTION) == WS_CAPTION) caption = CAPTION_HEIGHT;
     }
-    if (style & WS_VSCROLL) insets->right = static_cast<INT>(insets->right + SCROLLBAR_WIDTH);
+    const int scrollBar = (style & WS_VSCROLL) ? SCROLLBAR_WIDTH : 0;
+    *insets = MakeRect(frame, frame + caption, frame + scrollBar, frame);
 }
 
 RECT ClientRectOf(const Window& window) {
     RECT insets;
     NonClientSize(window.style, IsTopLevel(window), &insets);
-    RECT rect = {0, 0, 0, 0};
-    rect.right = static_cast<INT>(std::max(0, window.rect.right - window.rect.left - insets.left - insets.right));
-    rect.bottom = static_cast<INT>(std::max(0, window.rect.bottom - window.rect.top - insets.top - insets.bottom));
-    return rect;
+    return MakeRect(0, 0, std::max(0, window.rect.right - window.rect.left - insets.left - insets.right),
+                    std::max(0, window.rect.bottom - window.rect.top - insets.top - insets.bottom));
 }
 
 RECT WindowOnScreen(const Window& window) {
@@ -73,7 +63,7 @@ RECT ClientOnScreen(const Window& window) {
     RECT insets;
     NonClientSize(window.style, IsTopLevel(window), &insets);
     RECT client = ClientRectOf(window);
-    return Offset(client, static_cast<INT>(outer.left + insets.left), static_cast<INT>(outer.top + insets.top));
+    return Offset(client, outer.left + insets.left, outer.top + insets.top);
 }
 
 HWND TopLevelOf(HWND handle) {
@@ -212,13 +202,13 @@ void Activate(HWND handle) {
 }
 
 RECT PlaceOnScreen(RECT outer) {
-    const INT screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const INT screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const INT width = std::min<INT>(static_cast<INT>(outer.right - outer.left), screenWidth);
-    const INT height = std::min<INT>(static_cast<INT>(outer.bottom - outer.top), screenHeight);
-    const INT left = std::max<INT>(0, std::min<INT>(outer.left, static_cast<INT>(screenWidth - width)));
-    const INT top = std::max<INT>(0, std::min<INT>(outer.top, static_cast<INT>(screenHeight - height)));
-    return {left, top, static_cast<INT>(left + width), static_cast<INT>(top + height)};
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = std::min(outer.right - outer.left, screenWidth);
+    const int height = std::min(outer.bottom - outer.top, screenHeight);
+    const int left = std::max(0, std::min<int>(outer.left, screenWidth - width));
+    const int top = std::max(0, std::min<int>(outer.top, screenHeight - height));
+    return MakeRect(left, top, left + width, top + height);
 }
 
 bool RectContains(const RECT& rect, POINT point) {
@@ -369,7 +359,7 @@ void UpdateWindow(HWND hWnd) {
 void MoveWindow(HWND hWnd, INT X, INT Y, INT nWidth, INT nHeight, BOOL bRepaint) {
     Window* window = Find(hWnd);
     if (!window) return;
-    RECT rect = {X, Y, static_cast<INT>(X + nWidth), static_cast<INT>(Y + nHeight)};
+    const RECT rect = MakeRect(X, Y, X + nWidth, Y + nHeight);
     if (window->iconic) {
         // A minimised window keeps the new rectangle for when it is restored.
         window->normalRect = rect;
@@ -389,14 +379,9 @@ void SetWindowPos(HWND hWnd, HWND hWndInsertAfter, INT X, INT Y, INT cx, INT cy,
     }
     RECT rect = window->iconic ? window->normalRect : window->rect;
     if (!(uFlags & SWP_NOMOVE)) {
-        const INT width = static_cast<INT>(rect.right - rect.left);
-        const INT height = static_cast<INT>(rect.bottom - rect.top);
-        rect = {X, Y, static_cast<INT>(X + width), static_cast<INT>(Y + height)};
+        rect = MakeRect(X, Y, X + rect.right - rect.left, Y + rect.bottom - rect.top);
     }
-    if (!(uFlags & SWP_NOSIZE)) {
-        rect.right = static_cast<INT>(rect.left + cx);
-        rect.bottom = static_cast<INT>(rect.top + cy);
-    }
+    if (!(uFlags & SWP_NOSIZE)) rect = MakeRect(rect.left, rect.top, rect.left + cx, rect.top + cy);
     if (window->iconic) {
         window->normalRect = rect;
     } else {
