@@ -15,6 +15,12 @@ namespace platform {
 
 constexpr uint32_t WAIT_FOREVER = 0xFFFFFFFFu;
 
+// A RECT from plain ints: the 16-bit fields only where rectangles reach the services and
+// the backends.
+inline RECT MakeRect(int left, int top, int right, int bottom) {
+    return {static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right), static_cast<INT>(bottom)};
+}
+
 enum KeyModifier : uint8_t {
     MOD_NONE = 0,
     MOD_SHIFT = 1,

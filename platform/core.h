@@ -168,10 +168,6 @@ bool RectContains(const RECT& rect, POINT point);  // right and bottom edges lie
 inline POINT MousePoint(LPARAM lParam) {
     return {static_cast<INT>(static_cast<int16_t>(LOWORD(lParam))), static_cast<INT>(static_cast<int16_t>(HIWORD(lParam)))};
 }
-// A RECT from plain ints: the 16-bit fields only where rectangles reach the services.
-inline RECT MakeRect(int left, int top, int right, int bottom) {
-    return {static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right), static_cast<INT>(bottom)};
-}
 HWND ChildAt(HWND parent, POINT screen);  // deepest visible child under the point
 HWND WindowAt(POINT screen);              // top-level window under the point
 

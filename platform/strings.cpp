@@ -117,7 +117,7 @@ LPSTR lstrcpy(LPSTR lpString1, LPCSTR lpString2) {
 LPSTR lstrcpyn(LPSTR lpString1, LPCSTR lpString2, INT iMaxLength) {
     if (!lpString1 || !lpString2) return nullptr;
     if (iMaxLength <= 0) return lpString1;
-    INT i = 0;
+    int i = 0;
     for (; i < iMaxLength - 1 && lpString2[i] != '\0'; ++i) lpString1[i] = lpString2[i];
     lpString1[i] = '\0';
     return lpString1;

@@ -226,8 +226,9 @@ public:
             if (SDL_GetDisplayUsableBounds(i, &area) != 0 || area.w <= 0) {
                 if (SDL_GetDisplayBounds(i, &area) != 0 || area.w <= 0) continue;
             }
-            const auto pixels = [this](int value) { return static_cast<INT>(std::clamp(value / scale_, -0x7FFF, 0x7FFF)); };
-            monitors.push_back(RECT{pixels(area.x), pixels(area.y), pixels(area.x + area.w), pixels(area.y + area.h)});
+            const auto pixels = [this](int value) { return std::clamp(value / scale_, -0x7FFF, 0x7FFF); };
+            monitors.push_back(
+                platform::MakeRect(pixels(area.x), pixels(area.y), pixels(area.x + area.w), pixels(area.y + area.h)));
         }
         if (monitors.empty()) return Backend::Monitors();
         return monitors;
@@ -813,15 +814,12 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (host->minimized) break;
         RECT rect = host->moveWaiting ? host->movedTo : host->shown;
         if (event.event == SDL_WINDOWEVENT_MOVED) {
-            const INT width = static_cast<INT>(rect.right - rect.left);
-            const INT height = static_cast<INT>(rect.bottom - rect.top);
-            rect.left = static_cast<INT>(event.data1 / scale_);
-            rect.top = static_cast<INT>(event.data2 / scale_);
-            rect.right = static_cast<INT>(rect.left + width);
-            rect.bottom = static_cast<INT>(rect.top + height);
+            const int left = event.data1 / scale_;
+            const int top = event.data2 / scale_;
+            rect = platform::MakeRect(left, top, left + rect.right - rect.left, top + rect.bottom - rect.top);
         } else {
-            rect.right = static_cast<INT>(rect.left + event.data1 / scale_);
-            rect.bottom = static_cast<INT>(rect.top + event.data2 / scale_);
+            rect = platform::MakeRect(rect.left, rect.top, rect.left + event.data1 / scale_,
+                                      rect.top + event.data2 / scale_);
             host->dirty = true;
         }
         if (SameRect(rect, host->shown)) {

@@ -15,7 +15,7 @@
 namespace {
 
 // DlgDirSelect has no size: its buffer holds a text line, as every caller's does.
-constexpr size_t DIR_SELECT_BUFFER = 128;
+constexpr int DIR_SELECT_BUFFER = 128;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -66,7 +66,7 @@ bool Listed(const dos::Entry& entry, const std::string& pattern, UINT types) {
 
 // The texts go in already in the list's order when it sorts, so that each lands at its end:
 // inserted one by one in another order, every one moved all those after it.
-void AddEntries(HWND hDlg, INT listId, std::vector<std::string>* texts) {
+void AddEntries(HWND hDlg, int listId, std::vector<std::string>* texts) {
     const platform::Window* list = platform::Find(GetDlgItem(hDlg, listId));
     if (list && (list->style & LBS_SORT)) {
         std::stable_sort(texts->begin(), texts->end(),
@@ -78,13 +78,13 @@ void AddEntries(HWND hDlg, INT listId, std::vector<std::string>* texts) {
     }
 }
 
-bool AddEntry(HWND hDlg, INT listId, const std::string& text) {
+bool AddEntry(HWND hDlg, int listId, const std::string& text) {
     const LRESULT added = SendDlgItemMessage(hDlg, listId, LB_ADDSTRING, 0, MakeFarPointer(text.c_str()));
     return added != LB_ERR && added != LB_ERRSPACE;
 }
 
 // Fills the list from the current directory; false when it cannot be read.
-bool FillList(HWND hDlg, INT listId, const std::string& pattern, UINT types) {
+bool FillList(HWND hDlg, int listId, const std::string& pattern, UINT types) {
     SendDlgItemMessage(hDlg, listId, LB_RESETCONTENT, 0, 0);
     // A drive list is a list of drives: files beside them would be taken for drives.
     if (types & DDL_DRIVES) types |= DDL_EXCLUSIVE;
@@ -176,6 +176,6 @@ BOOL DlgDirSelect(HWND hDlg, LPSTR lpString, INT nIDListBox) {
         entry = entry.substr(1, entry.size() - 2) + "\\";
         isPlace = TRUE;
     }
-    lstrcpyn(lpString, entry.c_str(), static_cast<INT>(DIR_SELECT_BUFFER));
+    lstrcpyn(lpString, entry.c_str(), DIR_SELECT_BUFFER);
     return isPlace;
 }
