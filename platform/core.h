@@ -240,6 +240,9 @@ bool ScrollBarMouse(POINT screen, bool down);
 bool ScrollBarDrag(POINT screen);
 // The dragged thumb's distance below the top arrow, in pixels; false when none is dragged.
 bool DraggedThumb(HWND window, int* offset);
+// From an edit box's left edge to its text, where the caret stands at the start: the mouse
+// places the caret and the screen shows the text from there.
+int EditLeft(const Window& window);
 
 // ---- The system menu (sysmenu.cpp) and moving by the keyboard (movesize.cpp) -------------
 constexpr INT MENU_TEXT_LEFT = 16;  // room for a check mark, as every menu keeps it

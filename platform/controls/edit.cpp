@@ -8,6 +8,8 @@
 
 namespace platform {
 
+int EditLeft(const Window& window) { return (window.style & WS_BORDER) ? EDIT_INSET : 1; }
+
 namespace {
 
 constexpr int EDIT_TEXT_LIMIT = 30000;  // what a new box holds until EM_LIMITTEXT says otherwise
@@ -17,7 +19,6 @@ constexpr int SEL_TEXT_END = -1;       // an EM_SETSEL end that stands for the e
 int Length(const Window& window) { return static_cast<int>(window.text.size()); }
 
 // The text area of an edit box: inside its border, in its own coordinates.
-int EditLeft(const Window& window) { return (window.style & WS_BORDER) ? EDIT_INSET : 1; }
 int EditAreaWidth(const Window& window) { return std::max(1, ClientRectOf(window).right - 2 * EditLeft(window)); }
 
 int SpanWidth(const std::string& text, int from, int to) {

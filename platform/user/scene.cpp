@@ -118,7 +118,7 @@ void DescribeStatic(const Window& window, ControlScene* control) {
 
 void DescribeEdit(const Window& window, ControlScene* control) {
     control->kind = ControlKind::EDIT;
-    control->textInset = control->border ? EDIT_INSET : 1;
+    control->textInset = EditLeft(window);
     control->scroll = window.edit.scroll;
     control->selStart = window.edit.selStart;
     control->selEnd = window.edit.selEnd;
