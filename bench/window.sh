@@ -105,7 +105,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 > 0 && a != "-") printf "%.
 echo
 printf '%-30s' "median"
 for label in $labels; do printf ' %10s' "$label"; done
-printf ' %9s %9s\n' "/xlib" "/sdl"
+printf ' %9s %9s' "/xlib" "/sdl"
+[ -n "$other" ] && printf ' %11s %11s' "other/xlib" "other/sdl"
+echo
 for pair in "frame_ms:first frame (ms)" "cpu_frame_ms:CPU to first frame (ms)" "hwm_kb:peak RSS (KB)" \
             "threads:threads" "idle_cpu_ms:focused idle CPU / 10 s (ms)" \
             "idle_vcsw:focused idle wake-ups / 10 s" "syscalls:focused idle syscalls / 10 s" \
@@ -120,7 +122,9 @@ for pair in "frame_ms:first frame (ms)" "cpu_frame_ms:CPU to first frame (ms)" "
         printf ' %10s' "$value"
         eval "value_$label=\$value"
     done
-    printf ' %9s %9s\n' "$(ratio "$value_vinto" "$value_floor_xlib")" "$(ratio "$value_vinto" "$value_floor_sdl")"
+    printf ' %9s %9s' "$(ratio "$value_vinto" "$value_floor_xlib")" "$(ratio "$value_vinto" "$value_floor_sdl")"
+    [ -n "$other" ] && printf ' %11s %11s' "$(ratio "$value_other" "$value_floor_xlib")" "$(ratio "$value_other" "$value_floor_sdl")"
+    echo
 done
 
 # Without a window manager the newest window has the keyboard, so the caret blinks through
