@@ -222,19 +222,11 @@ struct IndexFileHeader {
 };
 
 std::string IndexFilePath(const std::string& hostDir) {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && cache[0] == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return std::string();
-        base = std::string(home) + "/.cache";
-    }
+    const std::string folder = CacheDirectoryHost();
+    if (folder.empty()) return std::string();
     char name[40];
-    std::snprintf(name, sizeof name, "/vinto/names-%016llx",
-                  static_cast<unsigned long long>(std::hash<std::string>{}(hostDir)));
-    return base + name;
+    std::snprintf(name, sizeof name, "/names-%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(hostDir)));
+    return folder + name;
 }
 
 // The index kept on disk for the directory as `info` describes it, left open; false when
@@ -915,6 +907,14 @@ std::string CurrentHostDir() {
     EnsureDrives();
     if (!IsDriveMapped(currentDrive)) return std::string();
     return JoinHost(drives[currentDrive].root, drives[currentDrive].currentDir);
+}
+
+std::string CacheDirectoryHost() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return std::string(cache) + "/vinto";
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return std::string();
+    return std::string(home) + "/.cache/vinto";
 }
 
 std::string WindowsDirectoryHost() {

@@ -94,6 +94,10 @@ std::string HostToDos(const std::string& hostPath);
 // The host directory of the current drive and directory.
 std::string CurrentHostDir();
 
+// The folder for what the program keeps only to go faster: $XDG_CACHE_HOME/vinto, or
+// ~/.cache/vinto; not created here. Empty when neither names an absolute folder.
+std::string CacheDirectoryHost();
+
 // The Windows directory, created when missing: $XDG_CONFIG_HOME/vinto, or
 // ~/.config/vinto. Host form and DOS form (without a trailing backslash but for a root).
 // When no drive holds it, the DOS form maps it as the root of the first free drive from C:

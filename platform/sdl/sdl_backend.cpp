@@ -24,6 +24,7 @@
 
 #include "platform/codepage.h"
 #include "platform/driver.h"
+#include "platform/kernel/dos_layer.h"
 #include "platform/kernel/doswindow.h"
 #include "platform/kernel/spawn.h"
 #include "platform/render/font.h"
@@ -116,21 +117,12 @@ private:
 // there is none to have. Xlib keeps no such cache for the superuser.
 std::string ComposeCacheFolder() {
     if (geteuid() == 0) return "";
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && cache[0] == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return "";
-        base = std::string(home) + "/.cache";
+    const std::string folder = dos::CacheDirectoryHost();
+    if (folder.empty()) return "";
+    for (const std::string& part : {folder.substr(0, folder.rfind('/')), folder, folder + "/compose"}) {
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "";
     }
-    std::string folder = base;
-    for (const char* part : {"", "/vinto", "/vinto/compose"}) {
-        folder = base + part;
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
-    }
-    return folder;
+    return folder + "/compose";
 }
 
 // SDL's video. SDL looks for the desktop's input methods on the session's message bus; where
