@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -170,9 +171,13 @@ private:
     const Glyph* Load(FT_UInt index) {
         auto found = cache_.find(index);
         if (found != cache_.end()) return &found->second;
+        // The advance first: asking for it may load the glyph into the slot again.
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, index, LOAD_FLAGS, &advance) != 0) return nullptr;
         if (FT_Load_Glyph(face_, index, LOAD_FLAGS) != 0) return nullptr;
         FT_GlyphSlot slot = face_->glyph;
         Glyph glyph;
+        glyph.advance = static_cast<FT_Pos>((std::abs(advance) + (1 << 9)) >> 10);
         glyph.boxLeft = slot->bitmap_left;
         glyph.boxTop = slot->bitmap_top;
         glyph.boxWidth = static_cast<int>(slot->bitmap.width);
@@ -187,9 +192,6 @@ private:
             glyph.boxRows = Ceil(metrics.height);
             glyph.boxWidth = maxX - minX;
         }
-        FT_Fixed advance = 0;
-        if (FT_Get_Advance(face_, index, LOAD_FLAGS, &advance) != 0) return nullptr;
-        glyph.advance = static_cast<FT_Pos>((std::abs(advance) + (1 << 9)) >> 10);
         if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return nullptr;
         const FT_Bitmap& bitmap = slot->bitmap;
         glyph.left = slot->bitmap_left;
