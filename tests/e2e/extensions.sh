@@ -10,7 +10,7 @@ vinto=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-require_tools Xvfb xdotool xprop xdpyinfo openbox xmodmap
+require_tools Xvfb xdotool xprop xdpyinfo openbox xmodmap xterm
 
 begin_e2e extensions
 
@@ -52,6 +52,9 @@ await 50 caption_has 'Vinto' || fail "no caption"
 xdotool type --delay 30 "dumpenv"
 xdotool key Return
 await 50 test -s "$work/child.env" || fail "the program typed did not start"
+# A script is a console program: its DOS window closes when it ends; the keyboard comes back.
+await 50 no_window --class '^xterm$' || fail "the DOS window stayed"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
 grep -qE '^(DBUS_SESSION_BUS_ADDRESS|XCOMPOSECACHE)=' "$work/child.env" &&
     fail "a program started inherits what only SDL's start was given: $(grep -E '^(DBUS|XCOMPOSE)' "$work/child.env")"
 
