@@ -1,6 +1,6 @@
 // What a backend may ask of the window core, and nothing more: a few questions about the
-// top-level windows it shows, what they show (for the renderer), the program's icon, and
-// how wide text is in the font it draws with. Backends include this header, never the
+// top-level windows it shows, what they show (for the renderer), the program's icon, how
+// wide text is in the font it draws with, and a slice of idle work. Backends include this header, never the
 // core's own (core.h), so they look down at the screen and never up into windows.
 #ifndef VINTO_PLATFORM_DRIVER_H
 #define VINTO_PLATFORM_DRIVER_H
@@ -28,6 +28,11 @@ HWND OwnerOf(HWND top);
 
 // The top-level window whose keyboard focus is in an edit box, where a caret blinks; or 0.
 HWND CaretTopLevel();
+
+// Does a slice of the work kept for moments when the program waits for nothing (indexing
+// the folders of PATH); true while more is left. For a backend about to sleep, once the
+// screen shows everything drawn: it looks for input between slices.
+bool WorkWhileIdle();
 
 // The program's first icon, or null when it has none.
 const IconResource* ProgramIcon();

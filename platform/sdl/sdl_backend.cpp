@@ -707,8 +707,10 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
         const uint32_t left = timeoutMs == platform::WAIT_FOREVER ? platform::WAIT_FOREVER
                                                                   : Until(begin + timeoutMs, now);
         if (left == 0) return platform::WaitResult::TIMEOUT;
-        // About to sleep: everything the program drew goes to the screen first.
+        // About to sleep: everything the program drew goes to the screen first, then the work
+        // kept for idle moments takes a slice, input being looked for again after each.
         PresentDirty();
+        if (platform::WorkWhileIdle()) continue;
         justLooked = !Sleep(std::min(left, chores));
     }
 }

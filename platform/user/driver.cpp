@@ -2,6 +2,7 @@
 #include "platform/driver.h"
 
 #include "platform/core.h"
+#include "platform/kernel/dos_layer.h"
 
 namespace platform {
 
@@ -21,6 +22,8 @@ HWND CaretTopLevel() {
     const Window* focus = Find(GetFocus());
     return focus && focus->className == "EDIT" ? TopLevelOf(focus->handle) : 0;
 }
+
+bool WorkWhileIdle() { return dos::IndexWhenIdle(); }
 
 const IconResource* ProgramIcon() {
     const ResourceTable* table = Resources();

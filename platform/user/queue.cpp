@@ -383,9 +383,6 @@ int Retrieve(MSG* msg, bool wait, bool remove) {
             return 1;
         }
         if (!wait) return -1;
-        // Folders are indexed in slices while nothing waits, so that a command's search
-        // need not read them; input is looked for again after each slice.
-        if (dos::IndexWhenIdle()) continue;
         InputEvent event;
         switch (CurrentBackend().WaitInput(NextTimerDelay(), &event)) {
         case WaitResult::EVENT:
