@@ -1054,11 +1054,6 @@ bool NameTaken(const std::string& hostDir, const std::string& newName, const std
     return false;
 }
 
-// Never puts a file in another's place; renaming a name to itself in other case is fine.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    return dos::RenameNoReplace(from, to, nullptr, dos::CaseRename::ALLOW);
-}
-
 }  // namespace
 
 void CommandRen(Session& session, const std::string& args) {
@@ -1106,9 +1101,11 @@ void CommandRen(Session& session, const std::string& args) {
     for (const std::string& old : olds) {
         // The pattern works on the name as the user sees it.
         std::string fresh = ApplyNamePattern(newPattern, codepage::DosName(old));
+        // Never a file in another's place; a name changed in letter case alone is fine.
         if (fresh.empty() || fresh == "." || fresh == ".." || !dos::IsCreatableName(fresh) ||
             NameTaken(dir.hostPath, fresh, old) ||
-            !RenameNoReplace(JoinHost(dir.hostPath, old), JoinHost(dir.hostPath, fresh))) {
+            !dos::RenameNoReplace(JoinHost(dir.hostPath, old), JoinHost(dir.hostPath, fresh), nullptr,
+                                  dos::CaseRename::ALLOW)) {
             WriteLine(session, "Duplicate file name or file not found");
         }
     }

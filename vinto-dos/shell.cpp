@@ -28,7 +28,7 @@ namespace {
 using dos::TrimLeft;
 
 // A line read from a file may still end in its line break.
-std::string Trim(const std::string& text) { return dos::TrimRight(TrimLeft(text), " \t\r\n"); }
+std::string TrimLine(const std::string& text) { return dos::TrimRight(TrimLeft(text), " \t\r\n"); }
 
 // The letters of the program's code page change case, as they do in the program's names.
 std::string ToUpper(std::string text) { return codepage::UpperName(text); }
@@ -148,7 +148,7 @@ bool SplitPipeline(const std::string& line, std::vector<Segment>* segments) {
             continue;
         }
         if (c == '|') {
-            if (Trim(current.command).empty()) return false;
+            if (TrimLine(current.command).empty()) return false;
             segments->push_back(current);
             current = Segment();
             i++;
@@ -174,7 +174,7 @@ bool SplitPipeline(const std::string& line, std::vector<Segment>* segments) {
         current.command.push_back(c);
         i++;
     }
-    if (Trim(current.command).empty() && !segments->empty()) return false;
+    if (TrimLine(current.command).empty() && !segments->empty()) return false;
     segments->push_back(current);
     return true;
 }
@@ -211,7 +211,7 @@ int PipeFile() {
 // ---- Built-in commands of the interpreter itself ---------------------------------------
 
 void CommandEcho(Session& session, const std::string& args) {
-    std::string word = ToLower(Trim(args));
+    std::string word = ToLower(TrimLine(args));
     if (word.empty()) {
         WriteLine(session, session.echo ? "ECHO is on" : "ECHO is off");
         return;
@@ -240,7 +240,7 @@ void CommandPause(Session& session, const std::string&) { Pause(session); }
 void CommandGoto(Session& session, const std::string& args) {
     if (session.batches.empty()) return;
     BatchFrame* frame = session.batches.back();
-    std::string label = Trim(args);
+    std::string label = TrimLine(args);
     if (!label.empty() && label[0] == ':') label = label.substr(1);
     label = label.substr(0, label.find_first_of(" \t"));
     if (label.empty()) {
@@ -249,7 +249,7 @@ void CommandGoto(Session& session, const std::string& args) {
         return;
     }
     for (size_t i = 0; i < frame->lines.size(); i++) {
-        std::string text = Trim(frame->lines[i]);
+        std::string text = TrimLine(frame->lines[i]);
         if (text.empty() || text[0] != ':') continue;
         std::string name = text.substr(1);
         name = name.substr(0, name.find_first_of(" \t"));
@@ -269,7 +269,7 @@ void CommandShift(Session& session, const std::string&) {
 void RunCommand(Session& session, const std::string& command, bool called);
 
 void CommandCall(Session& session, const std::string& args) {
-    std::string rest = Trim(args);
+    std::string rest = TrimLine(args);
     if (rest.empty()) return;
     RunCommand(session, rest, true);
 }
@@ -334,7 +334,7 @@ void CommandIf(Session& session, const std::string& args) {
             WriteLine(session, "Syntax error");
             return;
         }
-        std::string left = Trim(text.substr(0, equals));
+        std::string left = TrimLine(text.substr(0, equals));
         rest = TrimLeft(text.substr(equals + 2));
         size_t rightEnd = rest.find_first_of(" \t");
         std::string right = rest.substr(0, rightEnd);
@@ -386,7 +386,7 @@ void ChangeDrive(Session& session, char letter) {
 void RunCommand(Session& session, const std::string& command, bool called) {
     std::string text = TrimLeft(command);
     while (!text.empty() && text[0] == '@') text = TrimLeft(text.substr(1));
-    text = Trim(text);
+    text = TrimLine(text);
     if (text.empty() || text[0] == ':') return;
 
     size_t wordEnd = text.find_first_of(" \t");
@@ -548,7 +548,7 @@ std::string PathToDos(const std::string& hostValue) {
 std::string PathToHost(const std::string& dosValue) {
     std::string out;
     for (const std::string& item : dos::SplitAt(dosValue, ";")) {
-        std::string element = Trim(item);
+        std::string element = TrimLine(item);
         if (element.empty()) continue;
         std::string host = element;
         if (element[0] != '/') {
@@ -614,7 +614,7 @@ std::vector<std::string> EnvironmentLines() {
 }
 
 void CommandSet(Session& session, const std::string& args) {
-    std::string text = Trim(args);
+    std::string text = TrimLine(args);
     if (text.empty()) {
         for (const std::string& line : EnvironmentLines()) WriteLine(session, line);
         return;
@@ -624,18 +624,18 @@ void CommandSet(Session& session, const std::string& args) {
         WriteLine(session, "Syntax error");
         return;
     }
-    SetVariable(Trim(text.substr(0, equals)), text.substr(equals + 1));
+    SetVariable(TrimLine(text.substr(0, equals)), text.substr(equals + 1));
 }
 
 void CommandPath(Session& session, const std::string& args) {
-    std::string text = Trim(args);
+    std::string text = TrimLine(args);
     if (text.empty()) {
         bool found = false;
         std::string value = GetVariable("PATH", &found);
         WriteLine(session, found ? "PATH=" + value : "No Path");
         return;
     }
-    if (text[0] == '=') text = Trim(text.substr(1));
+    if (text[0] == '=') text = TrimLine(text.substr(1));
     SetVariable("PATH", text == ";" ? "" : text);
 }
 
@@ -772,7 +772,7 @@ int RunPrompt(Session& session) {
             }
             break;
         }
-        lastWasCommand = !Trim(line).empty();
+        lastWasCommand = !TrimLine(line).empty();
         RunCommandLine(session, line);
         // A command the interrupt key stopped says so; the next one starts afresh.
         if (Interrupted(session)) {
@@ -869,7 +869,7 @@ bool AskTerminate(Session& session) {
     for (;;) {
         std::string answer;
         if (!ReadAnswerLine(session, "Terminate batch job (Y/N)?", &answer)) return true;
-        std::string word = ToLower(Trim(answer));
+        std::string word = ToLower(TrimLine(answer));
         if (word == "y") return true;
         if (word == "n") return false;
     }
@@ -912,7 +912,7 @@ void RunBatch(Session& session, const std::string& dosPath, const std::vector<st
                     break;
                 }
             }
-            std::string trimmed = Trim(frame.lines[frame.next++]);
+            std::string trimmed = TrimLine(frame.lines[frame.next++]);
             if (trimmed.empty() || trimmed[0] == ':') continue;
             std::string line = ExpandBatchLine(frame, trimmed);
             bool quiet = !line.empty() && line[0] == '@';

@@ -65,8 +65,7 @@ std::string Lower(std::string text) {
 }
 
 std::string SkipBlanks(const std::string& text, size_t from) {
-    while (from < text.size() && IsBlank(text[from])) from++;
-    return from < text.size() ? text.substr(from) : std::string();
+    return from < text.size() ? dos::TrimLeft(text.substr(from)) : std::string();
 }
 
 // The first word is the program; a double-quoted first word may hold blanks.
@@ -361,8 +360,7 @@ int RunWinExec(const std::string& commandLine) {
 
 // A module name is the whole text, blanks and all; quotes around it are dropped.
 std::string UnquotedName(const std::string& text) {
-    std::string name = SkipBlanks(text, 0);
-    while (!name.empty() && IsBlank(name.back())) name.pop_back();
+    std::string name = dos::Trim(text);
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     return name;
 }
@@ -380,7 +378,7 @@ int RunLoadModule(const std::string& moduleName, const std::string& tail) {
     switch (ClassifyProgram(name, file)) {
     case ProgramKind::HOST: {
         std::string commandLine = moduleName;
-        std::string arguments = SkipBlanks(tail, 0);
+        std::string arguments = dos::TrimLeft(tail);
         if (!arguments.empty()) commandLine += " " + arguments;
         return StartHostProgram(commandLine, file, arguments);
     }
