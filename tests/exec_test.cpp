@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int DRIVE_D = 3;
 const char* const SCRIPT = "#!/bin/sh\nexit 0\n";
 
 // A DOS program header with its new-header offset at 0x3C, and what lies there.
@@ -67,19 +66,9 @@ std::string PifImage(const std::string& title, const std::string& program, const
 
 // A temporary directory as drive D:, current directory D:\work, the Windows directory
 // D:\config\vinto and PATH holding D:\bin. Every kind of program file lies ready.
-class ExecTest : public ::testing::Test {
+class ExecTest : public harness::WorkDriveTest {
 protected:
-    harness::SavedVariable savedPath{"PATH"};
-    harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
-    harness::SavedVariable savedDrives{"VINTO_DRIVES"};
-    harness::TempDir drive;
-    const std::string& root = drive.path();
-
-    void SetUp() override {
-        unsetenv("VINTO_DRIVES");
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("PATH", (root + "/bin").c_str(), 1);
-
+    void WriteFiles() override {
         // Programs with windows start on their own; console programs need a DOS window.
         const std::string windowed = harness::WindowedScript();
         drive.Write("bin/tool", windowed, true);
@@ -102,17 +91,6 @@ protected:
         drive.Write("work/plain.pif", PifImage("", "EDIT.COM", "", ""));
         drive.Write("work/bad.pif", "short");
         drive.MakeDir("work/folder.exe");
-
-        headless::Install();
-        dos::ResetDrives();
-        ASSERT_TRUE(dos::MapDrive(DRIVE_D, root));
-        ASSERT_TRUE(dos::SelectDrive(DRIVE_D));
-        ASSERT_EQ(dos::ChangeDir("D:\\work"), 0);
-        headless::ClearLogs();
-    }
-
-    void TearDown() override {
-        dos::ResetDrives();
     }
 };
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-const int DRIVE_D = 3;
 const char* const SCRIPT = "#!/bin/sh\nexit 0\n";
 const char* const BATCH_DOS_PATH = "D:\\config\\vinto\\Vintobt.bat";
 const char* const BATCH_FILE = "config/vinto/Vintobt.bat";  // the same, below the drive's root
@@ -102,19 +101,16 @@ void ExpectCalls(const std::string& label, const std::vector<CallRow>& table) {
 
 // Drive D: is a temporary directory: the current directory D:\work, the Windows directory
 // D:\config\vinto, PATH holding D:\bin and then D:\tools.
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public harness::WorkDriveTest {
 protected:
-    harness::SavedVariable savedPath{"PATH"};
-    harness::SavedVariable savedConfig{"XDG_CONFIG_HOME"};
-    harness::SavedVariable savedDrives{"VINTO_DRIVES"};
-    harness::TempDir drive;
-    const std::string& root = drive.path();
+    LauncherTest() : WorkDriveTest({"bin", "tools"}) {}
 
     void SetUp() override {
-        unsetenv("VINTO_DRIVES");
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("PATH", (root + "/bin:" + root + "/tools").c_str(), 1);
+        WorkDriveTest::SetUp();
+        harness::ResetProgramState();
+    }
 
+    void WriteFiles() override {
         drive.Write("work/prog.com", std::string(8, '\x90'));
         // Host programs with windows; "lister" is a console program.
         drive.Write("tools/prog", harness::WindowedScript(), true);  // answers to PROG.EXE
@@ -126,22 +122,6 @@ protected:
         drive.Write("work/dosprog.exe", DosExe());
         drive.Write("bin/app.pif", PifImage("C:\\APPS\\APP.EXE", "/q"));
         drive.Write("work/my app.pif", PifImage("EDIT.COM", ""));
-
-        headless::Install();
-        platform::ResetCore();
-        platform::ClearFileFaults();
-        harness::ResetProgramState();
-        dos::ResetDrives();
-        ASSERT_TRUE(dos::MapDrive(DRIVE_D, root));
-        ASSERT_TRUE(dos::SelectDrive(DRIVE_D));
-        ASSERT_EQ(dos::ChangeDir("D:\\work"), 0);
-        headless::ClearLogs();
-    }
-
-    void TearDown() override {
-        platform::ResetCore();
-        platform::ClearFileFaults();
-        dos::ResetDrives();
     }
 
     // Runs command as the only command of a line.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core.h"
 #include "platform/kernel/dos_layer.h"
@@ -213,6 +214,34 @@ void PlatformTest::TearDown() {
     platform::ResetCore();
     platform::ClearFileFaults();
     unsetenv("VINTO_DRIVES");
+    dos::ResetDrives();
+}
+
+WorkDriveTest::WorkDriveTest(std::vector<std::string> pathFolders) : pathFolders_(std::move(pathFolders)) {}
+
+void WorkDriveTest::SetUp() {
+    constexpr int DRIVE_D = 3;
+    unsetenv("VINTO_DRIVES");
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    std::string path;
+    for (const std::string& folder : pathFolders_) path += (path.empty() ? "" : ":") + root + "/" + folder;
+    setenv("PATH", path.c_str(), 1);
+    drive.MakeDir("work");
+    WriteFiles();
+
+    headless::Install();
+    platform::ResetCore();
+    platform::ClearFileFaults();
+    dos::ResetDrives();
+    ASSERT_TRUE(dos::MapDrive(DRIVE_D, root));
+    ASSERT_TRUE(dos::SelectDrive(DRIVE_D));
+    ASSERT_EQ(dos::ChangeDir("D:\\work"), 0);
+    headless::ClearLogs();
+}
+
+void WorkDriveTest::TearDown() {
+    platform::ResetCore();
+    platform::ClearFileFaults();
     dos::ResetDrives();
 }
 

@@ -99,6 +99,27 @@ protected:
     TempDir drive;
 };
 
+// Drive D: on a temporary directory with D:\work current, the Windows directory
+// D:\config\vinto and PATH on the folders below the drive named at construction, in that
+// order; the files a fixture writes in WriteFiles are there before the machine starts. A
+// fresh machine per test; PATH, XDG_CONFIG_HOME and VINTO_DRIVES are put back afterwards.
+class WorkDriveTest : public ::testing::Test {
+protected:
+    explicit WorkDriveTest(std::vector<std::string> pathFolders = {"bin"});
+    void SetUp() override;
+    void TearDown() override;
+    virtual void WriteFiles() {}
+
+    SavedVariable savedPath{"PATH"};
+    SavedVariable savedConfig{"XDG_CONFIG_HOME"};
+    SavedVariable savedDrives{"VINTO_DRIVES"};
+    TempDir drive;
+    const std::string& root = drive.path();
+
+private:
+    std::vector<std::string> pathFolders_;
+};
+
 }  // namespace harness
 
 #endif
