@@ -235,21 +235,26 @@ TEST_F(CoreTest, MessageBoxAnswersByKeyAsItsButtonsAllow) {
     struct Case {
         UINT style;
         WORD key;
+        uint8_t modifiers;
         INT answer;
     };
     const Case cases[] = {
-        {MB_YESNO, VK_RETURN, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
-        {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
-        {MB_OK, VK_ESCAPE, IDOK},
-        {MB_OKCANCEL | MB_DEFBUTTON2, VK_RETURN, IDCANCEL},
+        {MB_YESNO, VK_RETURN, platform::MOD_NONE, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, platform::MOD_NONE, IDNO},
+        {MB_YESNOCANCEL, VK_ESCAPE, platform::MOD_NONE, IDCANCEL},
+        {MB_OK, VK_ESCAPE, platform::MOD_NONE, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, VK_RETURN, platform::MOD_NONE, IDCANCEL},
+        // Closing the box answers as Esc does.
+        {MB_OK, VK_F4, platform::MOD_ALT, IDOK},
+        {MB_RETRYCANCEL, VK_F4, platform::MOD_ALT, IDCANCEL},
     };
     for (const Case& c : cases) {
-        headless::Key(c.key);
+        headless::Key(c.key, c.modifiers);
         EXPECT_EQ(MessageBox(0, "text", "caption", c.style), c.answer) << "style " << c.style << " key " << c.key;
     }
-    // Esc in a Yes/No box does nothing; the box waits for a real answer.
+    // Esc or Close in a Yes/No box does nothing; the box waits for a real answer.
     headless::Key(VK_ESCAPE);
+    headless::Key(VK_F4, platform::MOD_ALT);
     headless::Key('N', platform::MOD_ALT);
     EXPECT_EQ(MessageBox(0, "text", "caption", MB_YESNO), IDNO);
 }
