@@ -142,6 +142,18 @@ TEST_F(EditTest, KeysMoveSelectAndUseTheClipboard) {
     }
 }
 
+// Text the program put in may be longer than the limit: the user may shorten it, not lengthen it.
+TEST_F(EditTest, TextBeyondTheLimitTakesNoMoreTyping) {
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    Start("longer", 6, 6);
+    headless::ClearLogs();
+    headless::Type("x");
+    headless::Key(VK_BACK);
+    harness::RunUntilIdle(box);
+    EXPECT_EQ(Text(), "longe");
+    EXPECT_EQ(headless::Beeps().size(), 1u);
+}
+
 TEST_F(EditTest, PasteStopsAtTheLimitWithABeep) {
     SendMessage(edit, EM_LIMITTEXT, 5, 0);
     Start("abc", 3, 3);

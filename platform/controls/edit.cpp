@@ -100,7 +100,9 @@ void EditReplaceSelection(HWND hWnd, Window& window, const std::string& insert) 
     const int length = Length(window);
     const int start = std::clamp(std::min(edit.selStart, edit.selEnd), 0, length);
     const int end = std::clamp(std::max(edit.selStart, edit.selEnd), 0, length);
-    const size_t room = static_cast<size_t>(edit.limit) - (window.text.size() - static_cast<size_t>(end - start));
+    // Text the program set may already be longer than the limit: then there is no room at all.
+    const int kept = length - (end - start);
+    const size_t room = static_cast<size_t>(std::max(0, edit.limit - kept));
     std::string piece = insert;
     if (piece.size() > room) {
         piece.resize(room);
