@@ -1,9 +1,9 @@
 // The SDL backend: windows on the desktop, input from it, the clock, the beep and the
-// clipboard. Everything runs on the program's one thread; between messages the program
-// sleeps in SDL_WaitEventTimeout until input comes or a timer is due, so that an idle
-// Vinto costs nothing.
-#include "platform/sdl/sdl_backend.h"
-
+// clipboard. Each visible top-level window of the program is a borderless SDL window on
+// which the renderer draws the caption and frame, so that the rectangle the program sees is
+// the rectangle on the screen. Everything runs on the program's one thread; between
+// messages the program sleeps in SDL_WaitEventTimeout until input comes or a timer is due,
+// so that an idle Vinto costs nothing.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/driver.h"
 #include "platform/kernel/dos_layer.h"
@@ -978,8 +979,8 @@ void SdlBackend::TranslateMouse(const SDL_Event& event) {
     Push(mouse);
 }
 
-}  // namespace
-
+// Starts SDL's video on the desktop's display and opens the system font. Null, with the
+// reason in `error`, when there is no display or no font.
 platform::Backend* StartBackend(std::string* error) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const char* x11 = std::getenv("DISPLAY");
@@ -1002,6 +1003,8 @@ platform::Backend* StartBackend(std::string* error) {
     });
     return backend.get();
 }
+
+}  // namespace
 
 }  // namespace sdl
 
