@@ -13,6 +13,14 @@ namespace {
 
 const ResourceTable* resources = nullptr;
 
+const DialogTemplate* FindDialogTemplate(const char* name) {
+    if (!resources || !name) return nullptr;
+    for (int i = 0; i < resources->dialogCount; ++i) {
+        if (lstrcmpi(resources->dialogs[i]->name, name) == 0) return resources->dialogs[i];
+    }
+    return nullptr;
+}
+
 bool CanTakeFocus(HWND handle) {
     Window* window = Find(handle);
     return window && IsReallyVisible(handle) && IsReallyEnabled(handle) && window->className != "STATIC";
@@ -311,14 +319,6 @@ int RunModal(HWND modal, HWND owner, HWND previousActive) {
 
 void RegisterResources(const ResourceTable* table) { resources = table; }
 const ResourceTable* Resources() { return resources; }
-
-const DialogTemplate* FindDialogTemplate(const char* name) {
-    if (!resources || !name) return nullptr;
-    for (int i = 0; i < resources->dialogCount; ++i) {
-        if (lstrcmpi(resources->dialogs[i]->name, name) == 0) return resources->dialogs[i];
-    }
-    return nullptr;
-}
 
 const IconResource* FindIcon(const char* name) {
     if (!resources || !name) return nullptr;

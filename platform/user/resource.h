@@ -41,7 +41,6 @@ struct ResourceTable {
     INT iconCount;
 };
 
-const DialogTemplate* FindDialogTemplate(const char* name);
 const IconResource* FindIcon(const char* name);
 
 }  // namespace platform
