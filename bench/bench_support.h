@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace bench {
+
+// The started program says it runs by writing one byte into the fifo it is given.
+constexpr const char* TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
+
+inline double Microseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
 
 // How long a started program may take to say it runs before the run counts as failed.
 constexpr int READY_TIMEOUT_MS = 10000;

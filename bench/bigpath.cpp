@@ -39,10 +39,6 @@ const int RUNS = 30;
 const int STARTS = 9;
 const int DRIVE_D = 3;
 
-const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
-
-double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
 // The program's resident memory: in all, and the part that is its own (not file pages,
 // such as the mapped indexes, which the page cache shares and may take back).
 struct Resident {
@@ -78,7 +74,7 @@ double UntilRunning(const std::string& fifo, Start start) {
     const Clock::time_point ran = Clock::now();
     bench::Drain(reader);
     close(reader);
-    return running ? Microseconds(ran - begin) : -1;
+    return running ? bench::Microseconds(ran - begin) : -1;
 }
 
 double Median(std::vector<double> samples) {
@@ -104,7 +100,7 @@ Idle IndexWhileIdle() {
     for (bool more = true; more;) {
         const Clock::time_point begin = Clock::now();
         more = dos::IndexWhenIdle();
-        const double taken = Microseconds(Clock::now() - begin);
+        const double taken = bench::Microseconds(Clock::now() - begin);
         idle.total += taken;
         idle.longest = std::max(idle.longest, taken);
     }
@@ -152,7 +148,7 @@ int main() {
         if (!path.empty()) path += ':';
         path += directory;
     }
-    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget", TARGET_SCRIPT);
+    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget", bench::TARGET_SCRIPT);
     bench::WriteWindowedEntry(root + "/share", "benchtarget");
     fs::create_directories(root + "/work");
     const std::string fifo = root + "/ready";

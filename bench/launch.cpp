@@ -34,13 +34,6 @@ const int CHECK_RUNS = 2000;
 const char* const MACHINE_PROGRAMS[] = {"ls", "bash", "python3", "perl", "git", "cmake", "xterm", "Xvfb", "xdotool"};
 const int DRIVE_D = 3;
 
-// The started program says it runs by writing one byte into the fifo it is given.
-const char* const TARGET_SCRIPT = "#!/bin/sh\nprintf x > \"$1\"\n";
-
-double Microseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
 std::string FindOnPath(const std::string& path, const std::string& name) {
     size_t start = 0;
     while (start < path.size()) {
@@ -59,20 +52,20 @@ void MeasureConsoleCheck(const std::string& machinePath) {
     Clock::time_point start = Clock::now();
     platform::IsConsoleProgram("/nonexistent/program");
     std::printf("Console check: reading the desktop entries once  %.1f us (%ld files)\n",
-                Microseconds(Clock::now() - start), platform::ConsoleCheckFilesRead());
+                bench::Microseconds(Clock::now() - start), platform::ConsoleCheckFilesRead());
     for (const char* name : MACHINE_PROGRAMS) {
         std::string program = FindOnPath(machinePath, name);
         if (program.empty()) continue;
         long before = platform::ConsoleCheckFilesRead();
         start = Clock::now();
         bool console = platform::IsConsoleProgram(program);
-        double first = Microseconds(Clock::now() - start);
+        double first = bench::Microseconds(Clock::now() - start);
         long read = platform::ConsoleCheckFilesRead() - before;
         std::vector<double> again;
         for (int run = 0; run < CHECK_RUNS; run++) {
             start = Clock::now();
             platform::IsConsoleProgram(program);
-            again.push_back(Microseconds(Clock::now() - start));
+            again.push_back(bench::Microseconds(Clock::now() - start));
         }
         std::printf("  %-8s %-7s first check %8.1f us (%3ld files read)\n", name, console ? "console" : "windows",
                     first, read);
@@ -99,10 +92,10 @@ int main() {
         path += directory;
     }
     const std::string target = root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchtarget";
-    bench::WriteProgram(target, TARGET_SCRIPT);
+    bench::WriteProgram(target, bench::TARGET_SCRIPT);
     bench::WriteWindowedEntry(root + "/share", "benchtarget");
     // The same script without a desktop entry is a console program: it takes the DOS road.
-    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchconsole", TARGET_SCRIPT);
+    bench::WriteProgram(root + "/path" + std::to_string(PATH_DIRECTORIES - 1) + "/benchconsole", bench::TARGET_SCRIPT);
     const std::string machinePath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
     fs::create_directories(root + "/work");
     setenv("PATH", path.c_str(), 1);
@@ -129,7 +122,7 @@ int main() {
             std::printf("launch failed with %d\n", result);
             break;
         }
-        searches.push_back(Microseconds(taken));
+        searches.push_back(bench::Microseconds(taken));
     }
 
     // A console program: LoadModule refuses it (11) and WinExec asks for a DOS window.
@@ -143,7 +136,7 @@ int main() {
             std::printf("console launch failed with %d\n", result);
             break;
         }
-        consoleStarts.push_back(Microseconds(taken));
+        consoleStarts.push_back(bench::Microseconds(taken));
     }
 
     // The real start: from the call until the program has written its byte.
@@ -170,8 +163,8 @@ int main() {
             std::printf("real start failed with %d\n", result);
             break;
         }
-        launchCalls.push_back(Microseconds(returned - start));
-        untilRunning.push_back(Microseconds(ran - start));
+        launchCalls.push_back(bench::Microseconds(returned - start));
+        untilRunning.push_back(bench::Microseconds(ran - start));
     }
 
     std::printf("Program start, name in the last of %d PATH directories\n", PATH_DIRECTORIES);

@@ -28,8 +28,6 @@ const int DIRECTORIES = 200;
 
 BOOL CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
 // One whole picture of the window, as the real window draws it.
 bool Draw(HWND window, const render::RenderOptions& options, render::Canvas* canvas, render::Box* caret) {
     render::Scene scene;
@@ -56,7 +54,7 @@ void TimeDrawing(const char* what, HWND window) {
                 return;
             }
         }
-        samples.push_back(Microseconds(Clock::now() - start) / BATCH);
+        samples.push_back(bench::Microseconds(Clock::now() - start) / BATCH);
     }
     bench::Report(what, samples, "us", 1);
 }
@@ -73,7 +71,7 @@ void TimeHitTest(const char* what, HWND window) {
         for (int i = 0; i < BATCH; ++i) {
             parts = parts + static_cast<int>(PartAt(window, i * 7 % width, i * 3 % height));
         }
-        samples.push_back(Microseconds(Clock::now() - start) / BATCH);
+        samples.push_back(bench::Microseconds(Clock::now() - start) / BATCH);
     }
     bench::Report(what, samples, "us", 3);
 }
