@@ -216,6 +216,9 @@ void ResetHooks();
 
 // ---- Dialogs (dialog.cpp) --------------------------------------------------------------
 LRESULT CALLBACK DialogWindowProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the frame window of a dialog or box, its client at `client` on screen, run by `proc`
+// through the dialog manager; null when it could not be made.
+Window* CreateDialogWindow(const char* caption, DWORD style, const RECT& client, HWND owner, DLGPROC proc);
 // Runs a modal dialog or box over `owner` until it ends, and returns its result: the owner
 // is disabled meanwhile and enabled again, the activation goes back to `previousActive`
 // (else to the owner) before the window is destroyed.

@@ -205,6 +205,26 @@ Pixels PixelsOf(int x, int y, int width, int height) {
     return {x * DIALOG_BASE_X / 4, y * DIALOG_BASE_Y / 8, width * DIALOG_BASE_X / 4, height * DIALOG_BASE_Y / 8};
 }
 
+}  // namespace
+
+Window* CreateDialogWindow(const char* caption, DWORD style, const RECT& client, HWND owner, DLGPROC proc) {
+    CreateParams params;
+    params.className = "#32770";
+    params.text = caption;
+    params.style = style;
+    params.x = client.left;
+    params.y = client.top;
+    params.width = client.right - client.left;
+    params.height = client.bottom - client.top;
+    params.owner = owner;
+    params.proc = DialogWindowProc;
+    Window* window = Find(CreateWindowInternal(params));
+    if (window) window->dialogProc = proc;
+    return window;
+}
+
+namespace {
+
 HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     const DialogTemplate* dialog = FindDialogTemplate(name);
     if (!dialog) return 0;
@@ -219,20 +239,12 @@ HWND BuildDialog(const char* name, HWND owner, DLGPROC proc) {
     const RECT outer = PlaceOnScreen(
         MakeRect(corner.x, corner.y, corner.x + insetsWidth + place.width, corner.y + insetsHeight + place.height));
 
-    CreateParams params;
-    params.className = "#32770";
-    params.text = dialog->caption;
-    params.style = dialog->style & ~WS_VISIBLE;
-    params.x = outer.left + insets.left;
-    params.y = outer.top + insets.top;
-    params.width = outer.right - outer.left - insetsWidth;
-    params.height = outer.bottom - outer.top - insetsHeight;
-    params.owner = owner;
-    params.proc = DialogWindowProc;
-    const HWND hDlg = CreateWindowInternal(params);
-    Window* window = Find(hDlg);
+    Window* window = CreateDialogWindow(
+        dialog->caption, dialog->style & ~WS_VISIBLE,
+        MakeRect(outer.left + insets.left, outer.top + insets.top, outer.right - insets.right, outer.bottom - insets.bottom),
+        owner, proc);
     if (!window) return 0;
-    window->dialogProc = proc;
+    const HWND hDlg = window->handle;
 
     for (int i = 0; i < dialog->itemCount; ++i) {
         const DialogItemTemplate& item = dialog->items[i];

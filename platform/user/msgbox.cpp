@@ -178,20 +178,11 @@ HWND AddControl(HWND box, const char* className, const char* text, int id, DWORD
 // the focus when the box is active. 0 when the box could not be made.
 HWND Build(HWND owner, const std::string& caption, const std::string& text, UINT type,
            const std::vector<ButtonSpec>& buttons, const BoxLayout& layout) {
-    CreateParams params;
-    params.className = "#32770";
-    params.text = caption.c_str();
-    params.style = BOX_STYLE;
-    params.x = layout.x;
-    params.y = layout.y;
-    params.width = layout.width;
-    params.height = layout.height;
-    params.owner = owner;
-    params.proc = DialogWindowProc;
-    const HWND box = CreateWindowInternal(params);
-    Window* window = Find(box);
+    Window* window = CreateDialogWindow(caption.c_str(), BOX_STYLE,
+                                        MakeRect(layout.x, layout.y, layout.x + layout.width, layout.y + layout.height),
+                                        owner, MessageBoxProc);
     if (!window) return 0;
-    window->dialogProc = MessageBoxProc;
+    const HWND box = window->handle;
     window->id = static_cast<INT>(type);  // the style, for the box's own procedure
 
     if (type & MB_ICONMASK) {
