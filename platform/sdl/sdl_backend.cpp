@@ -32,6 +32,7 @@
 #include "platform/render/icons.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/signals.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/x11_guard.h"
@@ -280,6 +281,11 @@ private:
 };
 
 bool SdlBackend::Start(std::string* error) {
+    std::string reason;
+    if (!LoadSdl(&reason)) {
+        *error = "cannot load SDL: " + reason;
+        return false;
+    }
     // The software path: no OpenGL, so no GPU emulation threads and a small, quick start.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

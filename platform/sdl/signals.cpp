@@ -1,5 +1,7 @@
 #include "platform/sdl/signals.h"
 
+#include "platform/sdl/sdl_library.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -1,7 +1,8 @@
 // A short tone: a square wave with soft edges, queued on a sound device opened for it.
 #include "platform/sdl/speaker.h"
 
-#include <SDL_syswm.h>
+#include "platform/sdl/sdl_library.h"
+
 #include <unistd.h>
 
 #include <algorithm>

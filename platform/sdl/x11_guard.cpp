@@ -1,7 +1,6 @@
 #include "platform/sdl/x11_guard.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <cstdio>
 #include <cstdlib>
