@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "platform/render/font.h"
 #include "platform/render/icons.h"
 #include "platform/render/renderer.h"
+#include "platform/sdl/early_window.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/signals.h"
@@ -55,6 +57,10 @@ using render::FramePart;
 struct HostWindow {
     HWND handle = 0;
     SDL_Window* window = nullptr;
+    // A window made and drawn before SDL started (see early_window.h): its X id for as long as
+    // it lives, SDL's window once SDL has taken it over.
+    unsigned long early = 0;
+    bool earlyDrawn = false;
     platform::TopLevelState state;
     RECT shown = {0, 0, 0, 0};  // the rectangle the desktop has, in the program's pixels
     std::string title;          // as last given to the desktop
@@ -77,6 +83,26 @@ struct HostWindow {
     bool caretShown = false;    // the phase the canvas holds
     bool caretStale = false;    // the caret changed phase since
 };
+
+// The desktop shows the program's first icon for its windows, at twice its size and the
+// screen's scale, each pixel from the drawing's nearest one: size x size pixels, 0xAARRGGBB,
+// none when the program has no icon.
+std::vector<uint32_t> IconPixels(int scale) {
+    const platform::IconResource* programIcon = platform::ProgramIcon();
+    if (!programIcon) return {};
+    const int size = std::min(256, platform::ICON_SIZE * 2 * scale);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    for (int y = 0; y < size; ++y) {
+        const char* row = programIcon->rows[y * platform::ICON_SIZE / size];
+        for (int x = 0; x < size; ++x) {
+            const int source = x * platform::ICON_SIZE / size;
+            render::Color color = 0;
+            const bool opaque = row && row[source] && render::IconColor(row[source], &color);
+            pixels[static_cast<size_t>(y * size + x)] = opaque ? 0xFF000000u | color : 0;
+        }
+    }
+    return pixels;
+}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -134,7 +160,7 @@ std::string ComposeCacheFolder() {
 // once. Opening Xlib's own input method parses the locale's Compose file, thousands of lines,
 // at every start unless a cache folder is named; there Xlib keeps the table compiled (and
 // compiles it again once a day).
-bool StartVideo() {
+bool InitVideo() {
     StartEnvironment environment;
     environment.SetIfUnset("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     environment.SetIfUnset("XCOMPOSECACHE", ComposeCacheFolder());
@@ -144,6 +170,7 @@ bool StartVideo() {
 class SdlBackend : public platform::Backend {
 public:
     bool Start(std::string* error);
+    bool Started() const { return sdlStarted_; }
 
     uint32_t Ticks() override {
         return static_cast<uint32_t>(
@@ -182,6 +209,7 @@ public:
     }
 
     void Beep() override {
+        StartSdl();
         SDL_Window* any = nullptr;
         for (auto& entry : windows_) {
             if (entry.second.window) any = entry.second.window;
@@ -195,6 +223,7 @@ public:
     void ShowOtherCopy() override { ActivateOtherCopy(); }
 
     std::string ClipboardText() override {
+        StartSdl();
         char* text = SDL_GetClipboardText();
         if (!text) return "";
         std::string utf8 = text;
@@ -203,6 +232,7 @@ public:
     }
 
     void SetClipboardText(const std::string& text) override {
+        StartSdl();
         SDL_SetClipboardText(text.c_str());
     }
 
@@ -214,15 +244,10 @@ public:
     // Each display's usable area (without the desktop's panels), in the program's pixels.
     std::vector<RECT> Monitors() override {
         std::vector<RECT> monitors;
-        const int count = SDL_GetNumVideoDisplays();
-        for (int i = 0; i < count; ++i) {
-            SDL_Rect area;
-            if (SDL_GetDisplayUsableBounds(i, &area) != 0 || area.w <= 0) {
-                if (SDL_GetDisplayBounds(i, &area) != 0 || area.w <= 0) continue;
-            }
-            const auto pixels = [this](int value) { return std::clamp(value / scale_, -0x7FFF, 0x7FFF); };
-            monitors.push_back(
-                platform::MakeRect(pixels(area.x), pixels(area.y), pixels(area.x + area.w), pixels(area.y + area.h)));
+        const auto pixels = [this](int value) { return std::clamp(value / scale_, -0x7FFF, 0x7FFF); };
+        for (const early::Area& area : UsableAreas()) {
+            monitors.push_back(platform::MakeRect(pixels(area.x), pixels(area.y), pixels(area.x + area.width),
+                                                  pixels(area.y + area.height)));
         }
         if (monitors.empty()) return Backend::Monitors();
         return monitors;
@@ -230,6 +255,16 @@ public:
 
 private:
     static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
+
+    // Starts SDL's video, once; false with the reason when it cannot.
+    bool StartVideo(std::string* error);
+    // Starts SDL where a window was shown before it, and hands SDL those windows. The program
+    // cannot go on without it: a failure ends it.
+    void StartSdl();
+    std::vector<early::Area> UsableAreas();
+    bool CreateEarly(HostWindow& host);
+    void Adopt(HostWindow& host);
+    void Decorate(HostWindow& host);
 
     HostWindow* HostOf(Uint32 windowId);
     void FocusActive(HWND leaving);
@@ -252,6 +287,15 @@ private:
         return false;
     }
     void PushDrop(Uint32 windowId);
+    bool AnyEarlyDrawn() const {
+        for (const auto& entry : windows_) {
+            if (entry.second.earlyDrawn && !entry.second.window) return true;
+        }
+        return false;
+    }
+    // Reads the program's own connection: windows not yet with SDL are marked for drawing
+    // where the display says so, what was sent to those with SDL is passed on.
+    void TakeEarlyEvents();
     POINT ScreenPoint(const HostWindow& host, int x, int y) const;
     void RestartBlink();
     // Sleeps until input may have come or the time is up; false when the time ran out and
@@ -277,10 +321,12 @@ private:
     int signals_ = -1;            // readable when a signal ends the session
     Uint32 endSessionEvent_ = 0;  // the event such a signal puts into SDL's queue, if any
     int connection_ = -1;         // the X connection, once a window shows which it is
+    bool sdlStarted_ = false;
     bool shell_ = false;          // alone on the display at start: the session's shell
 };
 
-bool SdlBackend::Start(std::string* error) {
+bool SdlBackend::StartVideo(std::string* error) {
+    if (sdlStarted_) return true;
     std::string reason;
     if (!LoadSdl(&reason)) {
         *error = "cannot load SDL: " + reason;
@@ -299,13 +345,18 @@ bool SdlBackend::Start(std::string* error) {
     // Two clicks make a double click only when the second lands where the first did, so that
     // quick clicks on neighbouring list entries stay clicks of their own.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
-    // Only the desktop that is there is tried, so no other one complains on the way.
+    // Only the desktop that is there is tried, so no other one complains on the way; where
+    // windows were shown before SDL, SDL must be on their display.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasX11 = x11 && *x11;
     const bool hasWayland = wayland && *wayland;
-    if (hasX11 != hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
-    if (!StartVideo()) {
+    if (early::IsOpen()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else if (hasX11 != hasWayland) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
+    }
+    if (!InitVideo()) {
         *error = std::string("cannot open the display ") + (hasX11 ? x11 : hasWayland ? wayland : "") + ": " +
                  SDL_GetError();
         return false;
@@ -328,15 +379,56 @@ bool SdlBackend::Start(std::string* error) {
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
     GuardX11();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    // Off X11 the loop sleeps in SDL_WaitEvent, which only an event in SDL's queue wakes.
+    if (std::strcmp(chosen, "x11") != 0) endSessionEvent_ = EndSignalEvents();
+    sdlStarted_ = true;
+    return true;
+}
+
+void SdlBackend::StartSdl() {
+    if (sdlStarted_) return;
+    std::string error;
+    if (!StartVideo(&error)) {
+        std::fprintf(stderr, "vinto: %s\n", error.c_str());
+        std::exit(1);
+    }
+    for (auto& entry : windows_) {
+        if (entry.second.early && !entry.second.window) Adopt(entry.second);
+    }
+}
+
+std::vector<early::Area> SdlBackend::UsableAreas() {
+    if (early::IsOpen()) return early::UsableAreas();
+    std::vector<early::Area> areas;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(i, &area) != 0 || area.w <= 0) {
+            if (SDL_GetDisplayBounds(i, &area) != 0 || area.w <= 0) continue;
+        }
+        areas.push_back({area.x, area.y, area.w, area.h});
+    }
+    return areas;
+}
+
+bool SdlBackend::Start(std::string* error) {
+    // On X11 the first window shows before SDL is loaded; elsewhere SDL starts now.
+    if (!early::Open() && !StartVideo(error)) return false;
     if (!render::OpenSystemFont(error)) {
-        SDL_Quit();
+        if (sdlStarted_) SDL_Quit();
         return false;
     }
     platform::SetTextMeasure(render::TextWidth);
     // Like the shell of old, Vinto is the shell when it is the first thing on the display:
     // started by an X session script with no window manager and no other program shown.
     float xftDpi = 0;
-    shell_ = AloneOnDisplay(&xftDpi);
+    if (early::IsOpen()) {
+        shell_ = early::Alone();
+        xftDpi = early::XftDpi();
+    } else {
+        shell_ = AloneOnDisplay(&xftDpi);
+    }
     // The pixel scale: asked for, then as the desktop scales its toolkits' windows and
     // fonts, then from the screen's own resolution.
     float dpi = 0;
@@ -348,18 +440,17 @@ bool SdlBackend::Start(std::string* error) {
         scale_ = std::clamp(std::atoi(gdk), 1, MAX_SCALE);
     } else if (xftDpi > 0) {
         scale_ = std::clamp(static_cast<int>(xftDpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
-    } else if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    } else if (early::IsOpen() ? (dpi = early::PrimaryDpi()) > 0
+                               : SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
         scale_ = std::clamp(static_cast<int>(dpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
     }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0) {
-        screenWidth_ = static_cast<INT>(std::min(0x7FFF, (usable.x + usable.w) / scale_));
-        screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.h) / scale_));
+    const std::vector<early::Area> areas = UsableAreas();
+    if (!areas.empty() && areas.front().width > 0) {
+        const early::Area& usable = areas.front();
+        screenWidth_ = static_cast<INT>(std::min(0x7FFF, (usable.x + usable.width) / scale_));
+        screenHeight_ = static_cast<INT>(std::min(0x7FFF, (usable.y + usable.height) / scale_));
     }
-    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     signals_ = WatchEndSignals();
-    // Off X11 the loop sleeps in SDL_WaitEvent, which only an event in SDL's queue wakes.
-    if (std::strcmp(chosen, "x11") != 0) endSessionEvent_ = EndSignalEvents();
     return true;
 }
 
@@ -408,24 +499,23 @@ void SdlBackend::Create(HostWindow& host) {
     }
     host.shown = rect;
     host.scale = scale_;
-    if (connection_ < 0) connection_ = X11Connection(host.window);
     MarkUndecorated(host.window);
     host.topmost = host.state.topmost;
+    Decorate(host);
+}
+
+// What every window of the program gets from SDL, whether SDL made it or took it over.
+void SdlBackend::Decorate(HostWindow& host) {
+    if (connection_ < 0) connection_ = X11Connection(host.window);
     SDL_SetWindowHitTest(host.window, HitTestCallback, &host);
-    // The desktop shows the program's first icon for its windows, at twice its size and the
-    // screen's scale, each pixel from the drawing's nearest one.
-    if (const platform::IconResource* programIcon = platform::ProgramIcon()) {
-        const int size = std::min(256, platform::ICON_SIZE * 2 * scale_);
+    // A window made before SDL has its icon from then.
+    const std::vector<uint32_t> pixels = host.early ? std::vector<uint32_t>() : IconPixels(scale_);
+    const int size = static_cast<int>(std::sqrt(pixels.size()));
+    if (size > 0) {
         if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            auto* pixels = static_cast<Uint32*>(icon->pixels);
             for (int y = 0; y < size; ++y) {
-                const char* row = programIcon->rows[y * platform::ICON_SIZE / size];
-                for (int x = 0; x < size; ++x) {
-                    const int source = x * platform::ICON_SIZE / size;
-                    render::Color color = 0;
-                    const bool opaque = row && row[source] && render::IconColor(row[source], &color);
-                    pixels[y * icon->pitch / 4 + x] = opaque ? 0xFF000000u | color : 0;
-                }
+                std::memcpy(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch, pixels.data() + y * size,
+                            static_cast<size_t>(size) * 4);
             }
             SDL_SetWindowIcon(host.window, icon);
             SDL_FreeSurface(icon);
@@ -437,14 +527,64 @@ void SdlBackend::Create(HostWindow& host) {
     }
 }
 
+// The program's first window, shown before SDL has started: made with Xlib, drawn as soon as
+// it is on the screen, then handed to SDL. Only a plain top-level window of its own (no menu,
+// no owner, whose relations only SDL's windows can hold) goes this way.
+bool SdlBackend::CreateEarly(HostWindow& host) {
+    if (sdlStarted_ || !early::IsOpen() || host.state.popup || platform::OwnerOf(host.handle)) return false;
+    const RECT& rect = host.state.rect;
+    early::WindowRequest request;
+    request.area = {rect.left * scale_, rect.top * scale_, std::max(1, rect.right - rect.left) * scale_,
+                    std::max(1, rect.bottom - rect.top) * scale_};
+    request.title = DesktopTitle(host.state.title);
+    request.topmost = host.state.topmost;
+    request.resizable = platform::HasSizingFrame(host.handle);
+    request.icon = IconPixels(scale_);
+    host.early = early::CreateWindow(request);
+    if (!host.early) return false;
+    host.title = request.title;
+    host.shown = rect;
+    host.scale = scale_;
+    host.topmost = host.state.topmost;
+    host.everShown = true;
+    return true;
+}
+
+void SdlBackend::Adopt(HostWindow& host) {
+    host.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(host.early));
+    if (!host.window) {
+        std::fprintf(stderr, "vinto: SDL cannot take over the window: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    early::HandOver(host.early, host.window);
+    // SDL learns the window's place on the screen from the hand-over before it sizes it.
+    SDL_PumpEvents();
+    if (platform::HasSizingFrame(host.handle)) SDL_SetWindowResizable(host.window, SDL_TRUE);
+    Decorate(host);
+    // SDL takes over a window that has the keyboard without a word of it.
+    host.focused = (SDL_GetWindowFlags(host.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (host.focused) RestartBlink();
+    host.dirty = true;
+}
+
 void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
     HostWindow& host = windows_[state.window];
     const bool wasActive = host.state.active;
     host.handle = state.window;
     host.state = state;
     host.dirty = true;
+    if (!host.window && host.early) {
+        // Shown before SDL: as long as it stays as it was made, SDL need not start for it.
+        if (state.visible && !state.iconic && SameRect(state.rect, host.shown) && state.topmost == host.topmost &&
+            DesktopTitle(state.title) == host.title) {
+            return;
+        }
+        StartSdl();
+    }
     if (!host.window) {
         if (!state.visible) return;
+        if (CreateEarly(host)) return;
+        StartSdl();
         Create(host);
         if (!host.window) return;
     }
@@ -509,6 +649,8 @@ void SdlBackend::DestroyTopLevel(HWND window) {
         NoteDestroyed(found->second.window);
         SDL_DestroyWindow(found->second.window);
     }
+    // SDL leaves a window it took over to the connection that made it.
+    if (found->second.early) early::Destroy(found->second.early);
     if (blinking_ == window) blinking_ = 0;
     const bool focused = found->second.focused;
     windows_.erase(found);
@@ -565,7 +707,8 @@ bool Blit(SDL_Window* window, const render::Canvas& canvas, int scale, const ren
 
 void SdlBackend::Present(HostWindow& host) {
     // A window that cannot be seen now keeps its need to be drawn for when it can.
-    if (!host.window || !host.state.visible || host.minimized) return;
+    if (!host.window && !(host.early && early::Viewable(host.early))) return;
+    if (!host.state.visible || host.minimized) return;
     host.dirty = false;
     host.caretStale = false;
     render::RenderOptions options;
@@ -576,6 +719,13 @@ void SdlBackend::Present(HostWindow& host) {
     if (!platform::DescribeTopLevel(host.handle, &scene)) return;
     render::Render(scene, options, &host.canvas, &host.caret);
     host.caretShown = caretOn_;
+    if (!host.window) {
+        const RECT& rect = host.shown;
+        early::Draw(host.early, host.canvas, scale_, std::max(1, rect.right - rect.left) * scale_,
+                    std::max(1, rect.bottom - rect.top) * scale_);
+        host.earlyDrawn = true;
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (!surface) return;
     Blit(host.window, host.canvas, scale_, {0, 0, (surface->w + scale_ - 1) / scale_, (surface->h + scale_ - 1) / scale_});
@@ -691,7 +841,7 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
     bool justLooked = false;
     for (;;) {
         SDL_Event sdlEvent;
-        if (pending_.empty()) {
+        if (pending_.empty() && sdlStarted_) {
             if (!justLooked) SDL_PumpEvents();
             while (pending_.empty() && SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
                 Translate(sdlEvent);
@@ -717,7 +867,13 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
         // About to sleep: everything the program drew goes to the screen first, then the work
         // kept for idle moments takes a slice, input being looked for again after each.
         PresentDirty();
-        if (platform::WorkWhileIdle()) continue;
+        // The first frame is out: now SDL, which everything after it needs.
+        if (!sdlStarted_ && AnyEarlyDrawn()) {
+            StartSdl();
+            continue;
+        }
+        // Work kept for idle moments waits for SDL too: it would hold back the first frame.
+        if (sdlStarted_ && platform::WorkWhileIdle()) continue;
         justLooked = !Sleep(std::min(left, chores));
     }
 }
@@ -725,14 +881,27 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
 bool SdlBackend::Sleep(uint32_t milliseconds) {
     const bool forever = milliseconds == platform::WAIT_FOREVER || milliseconds == UINT32_MAX;
     int timeout = forever ? -1 : static_cast<int>(std::min<uint32_t>(milliseconds, 0x7FFFFFFF));
-    if (connection_ >= 0) {
+    if (connection_ >= 0 || !sdlStarted_) {
         // On X11 the loop sleeps on the connection itself. SDL_WaitEvent would name a window
         // that another event is to wake with an X event, and when that window is gone by then
-        // the server answers with an error about it.
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-        pollfd ready[2] = {{connection_, POLLIN, 0}, {signals_, POLLIN, 0}};
-        return poll(ready, signals_ >= 0 ? 2 : 1, timeout) != 0;
+        // the server answers with an error about it. The program's own connection, where
+        // windows shown before SDL were made, is listened to as well.
+        if (sdlStarted_) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        }
+        if (early::Queued()) {
+            TakeEarlyEvents();
+            return true;
+        }
+        pollfd ready[3];
+        nfds_t count = 0;
+        for (int fd : {early::Connection(), connection_, signals_}) {
+            if (fd >= 0) ready[count++] = {fd, POLLIN, 0};
+        }
+        if (poll(ready, count, timeout) == 0) return false;
+        if (early::IsOpen() && (ready[0].revents & POLLIN)) TakeEarlyEvents();
+        return true;
     }
     // No window yet on X11: nothing would wake SDL for a signal, so look again soon.
     if (endSessionEvent_ == 0 && signals_ >= 0 && (timeout < 0 || timeout > 100)) timeout = 100;
@@ -740,6 +909,14 @@ bool SdlBackend::Sleep(uint32_t milliseconds) {
     if (!(timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout))) return false;
     Translate(event);
     return true;
+}
+
+void SdlBackend::TakeEarlyEvents() {
+    for (unsigned long id : early::TakeEvents()) {
+        for (auto& entry : windows_) {
+            if (entry.second.early == id && !entry.second.window) entry.second.dirty = true;
+        }
+    }
 }
 
 POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {
@@ -1005,7 +1182,7 @@ platform::Backend* StartBackend(std::string* error) {
     std::atexit([] {
         platform::SetTextMeasure(nullptr);
         render::CloseSystemFont();
-        SDL_Quit();
+        if (backend && backend->Started()) SDL_Quit();
     });
     return backend.get();
 }

@@ -10,9 +10,9 @@
 
 // Every SDL function the backend calls (SDL_zero calls SDL_memset).
 #define VINTO_SDL_FUNCTIONS(F)                                                                            \
-    F(SDL_CloseAudioDevice) F(SDL_CreateRGBSurfaceWithFormat) F(SDL_CreateWindow) F(SDL_DestroyWindow)    \
+    F(SDL_CloseAudioDevice) F(SDL_CreateRGBSurfaceWithFormat) F(SDL_CreateWindow) F(SDL_CreateWindowFrom) F(SDL_DestroyWindow)    \
     F(SDL_EventState) F(SDL_FreeSurface) F(SDL_GetClipboardText) F(SDL_GetCurrentVideoDriver)             \
-    F(SDL_GetDisplayBounds) F(SDL_GetDisplayDPI) F(SDL_GetDisplayUsableBounds) F(SDL_GetError)            \
+    F(SDL_GetDisplayBounds) F(SDL_GetDisplayDPI) F(SDL_GetDisplayUsableBounds) F(SDL_GetError) F(SDL_GetKeyboardFocus) \
     F(SDL_GetMouseState) F(SDL_GetNumVideoDisplays) F(SDL_GetQueuedAudioSize) F(SDL_GetWindowFlags)       \
     F(SDL_GetWindowID) F(SDL_GetWindowSurface) F(SDL_GetWindowWMInfo) F(SDL_HideWindow) F(SDL_Init)       \
     F(SDL_InitSubSystem) F(SDL_IntersectRect) F(SDL_LockSurface) F(SDL_MapRGB) F(SDL_MinimizeWindow)      \
@@ -20,7 +20,7 @@
     F(SDL_QueueAudio) F(SDL_Quit) F(SDL_QuitSubSystem) F(SDL_RaiseWindow) F(SDL_RegisterEvents)           \
     F(SDL_ResetHint) F(SDL_RestoreWindow) F(SDL_SetClipboardText) F(SDL_SetHint)                          \
     F(SDL_SetWindowAlwaysOnTop) F(SDL_SetWindowHitTest) F(SDL_SetWindowIcon) F(SDL_SetWindowInputFocus)   \
-    F(SDL_SetWindowModalFor) F(SDL_SetWindowPosition) F(SDL_SetWindowSize) F(SDL_SetWindowTitle)          \
+    F(SDL_SetWindowModalFor) F(SDL_SetWindowPosition) F(SDL_SetWindowResizable) F(SDL_SetWindowSize) F(SDL_SetWindowTitle)          \
     F(SDL_ShowWindow) F(SDL_UnlockSurface) F(SDL_UpdateWindowSurfaceRects) F(SDL_WaitEvent)               \
     F(SDL_WaitEventTimeout) F(SDL_free) F(SDL_memset)
 

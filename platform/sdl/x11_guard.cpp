@@ -1,5 +1,6 @@
 #include "platform/sdl/x11_guard.h"
 
+#include "platform/sdl/early_window.h"
 #include "platform/sdl/sdl_library.h"
 
 #include <cstdio>
@@ -59,16 +60,26 @@ int OnConnectionLost(Display* display) {
 }
 
 bool OnX11() {
+    // A connection of the program's own means X11, and SDL may not be loaded yet.
+    if (early::IsOpen()) return true;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
 }
 
 }  // namespace
 
-void GuardX11() {
-    if (!OnX11()) return;
+void GuardConnection() {
     XSetErrorHandler(OnError);
     XSetIOErrorHandler(OnConnectionLost);
+}
+
+void GuardX11() {
+    if (OnX11()) GuardConnection();
+}
+
+void NoteDestroyed(unsigned long xWindow) {
+    destroyed[nextSlot] = xWindow;
+    nextSlot = (nextSlot + 1) % REMEMBERED;
 }
 
 void NoteDestroyed(SDL_Window* window) {
@@ -76,8 +87,7 @@ void NoteDestroyed(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    destroyed[nextSlot] = info.info.x11.window;
-    nextSlot = (nextSlot + 1) % REMEMBERED;
+    NoteDestroyed(info.info.x11.window);
 }
 
 bool InvertOnX11(SDL_Window* window, int x, int y, int width, int height, unsigned long planes) {
@@ -111,6 +121,13 @@ bool AloneOnDisplay(float* xftDpi) {
     // A connection of its own, asked once before the program shows anything.
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
+    const bool alone = DisplayAlone(display, xftDpi);
+    XCloseDisplay(display);
+    return alone;
+}
+
+bool DisplayAlone(Display* display, float* xftDpi) {
+    *xftDpi = 0;
     if (const char* resources = XResourceManagerString(display)) {
         if (const char* found = std::strstr(resources, "Xft.dpi:")) *xftDpi = std::strtof(found + 8, nullptr);
     }
@@ -142,7 +159,6 @@ bool AloneOnDisplay(float* xftDpi) {
         }
         if (children) XFree(children);
     }
-    XCloseDisplay(display);
     return alone;
 }
 
@@ -266,10 +282,16 @@ bool AloneOnDisplay(float* xftDpi) {
     *xftDpi = 0;
     return false;
 }
+bool DisplayAlone(_XDisplay*, float* xftDpi) {
+    *xftDpi = 0;
+    return false;
+}
 int X11Connection(SDL_Window*) { return -1; }
 bool InvertOnX11(SDL_Window*, int, int, int, int, unsigned long) { return false; }
 void GuardX11() {}
+void GuardConnection() {}
 void NoteDestroyed(SDL_Window*) {}
+void NoteDestroyed(unsigned long) {}
 
 #endif
 

@@ -6,6 +6,7 @@
 #define VINTO_PLATFORM_SDL_X11_GUARD_H
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace sdl {
 
@@ -13,6 +14,8 @@ namespace sdl {
 // other error is reported on stderr and the program goes on, and a lost display ends the
 // program at once with one line and code 1. Does nothing on other drivers.
 void GuardX11();
+// The same for a connection of the program's own, before SDL has started.
+void GuardConnection();
 
 // The X connection's descriptor, found through one of the program's windows; -1 when the
 // window is not on X11.
@@ -22,6 +25,8 @@ int X11Connection(SDL_Window* window);
 // window shown. False off X11 (a Wayland compositor is a desktop of its own).
 // `xftDpi`: the desktop's font resolution (the Xft.dpi resource), 0 when it sets none.
 bool AloneOnDisplay(float* xftDpi);
+// The same, asked on an open connection.
+bool DisplayAlone(_XDisplay* display, float* xftDpi);
 
 // Tells any window manager, also one that starts later, to draw no frame around the window:
 // the program draws its own.
@@ -38,6 +43,7 @@ bool InvertOnX11(SDL_Window* window, int x, int y, int width, int height, unsign
 
 // Called just before a window is destroyed, so that late errors about it are expected.
 void NoteDestroyed(SDL_Window* window);
+void NoteDestroyed(unsigned long xWindow);
 
 }  // namespace sdl
 

@@ -2,7 +2,8 @@
 # What the real program exchanges with other programs under a window manager: text another
 # program put on the clipboard is pasted into the command box and run, text copied from the
 # box reaches another program, and files dragged from another program (XDND) join the
-# command line, a name with blanks in double quotes.
+# command line, a name with blanks in double quotes. The window answers the window manager's
+# ping as soon as it shows, and closes when the window manager asks it to.
 # usage: exchange.sh VINTO XCLIENT   (exit 77: skipped)
 set -u
 vinto=$1 xclient=$2
@@ -24,6 +25,7 @@ export XDG_CONFIG_HOME="$work/config"
 vinto_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
 [ -n "$window" ] || fail "no window appeared"
+"$xclient" ping "$window" || fail "the window did not answer the window manager's ping"
 xdotool windowfocus --sync "$window" 2>/dev/null
 
 # The box's whole line, through the clipboard, as another program reads it.
@@ -54,6 +56,11 @@ touch "$work/drive/one.txt" "$work/drive/two words.txt"
 dropped() { copied_line && grep -q 'one\.txt' "$work/pasted" && grep -q '"[^"]*two words\.txt"' "$work/pasted"; }
 await 50 dropped || fail "the dropped names are not on the command line: \"$(cat "$work/pasted")\""
 
-terminate_vinto
+"$xclient" close "$window"
+await 100 ended "$vinto_pid" || fail "the window manager's close did not end the program"
+wait "$vinto_pid"
+status=$?
+vinto_pid=
+[ "$status" = 0 ] || fail "closed by the window manager, the program ended with $status"
 [ -s "$work/vinto.log" ] && fail "the program printed something"
 echo "e2e: passed"

@@ -3,6 +3,9 @@
 //                                one request for it, or 20 seconds passed
 //   xclient paste                prints the clipboard's text, as UTF-8
 //   xclient drop WINDOW URI...   drags the URIs onto WINDOW and drops them there (XDND 5)
+//   xclient ping WINDOW          pings WINDOW as a window manager does (_NET_WM_PING) and
+//                                waits for its answer
+//   xclient close WINDOW         asks WINDOW to close as a window manager does (WM_DELETE_WINDOW)
 // Exits 0 when done, 1 when the other side did not answer in time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -150,11 +153,42 @@ int Drop(Window target, int argc, char** argv) {
     return 0;
 }
 
+// A window manager's message to a client: sent to the window with no event mask, so that the
+// X server gives it to the program that made the window.
+void SendProtocol(Window target, const char* protocol) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = Intern("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Intern(protocol));
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(target);
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+int Ping(Window target) {
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    SendProtocol(target, "_NET_WM_PING");
+    const Atom ping = Intern("_NET_WM_PING");
+    const auto answer = [root, ping, target](const XEvent& e) {
+        return e.type == ClientMessage && e.xclient.window == root && e.xclient.data.l[0] == static_cast<long>(ping) &&
+               e.xclient.data.l[2] == static_cast<long>(target);
+    };
+    if (!Await(10, None, None, "", answer, nullptr)) {
+        std::fprintf(stderr, "xclient: no answer to the ping\n");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: xclient copy TEXT | paste | drop WINDOW URI...\n");
+        std::fprintf(stderr, "usage: xclient copy TEXT | paste | drop WINDOW URI... | ping WINDOW | close WINDOW\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -165,6 +199,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "paste") == 0) result = Paste();
     if (std::strcmp(argv[1], "drop") == 0 && argc >= 4) {
         result = Drop(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), argc - 3, argv + 3);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "ping") == 0) result = Ping(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
+        SendProtocol(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), "WM_DELETE_WINDOW");
+        result = 0;
     }
     XCloseDisplay(display);
     return result;
