@@ -528,10 +528,13 @@ void SdlBackend::Decorate(HostWindow& host) {
 }
 
 // The program's first window, shown before SDL has started: made with Xlib, drawn as soon as
-// it is on the screen, then handed to SDL. Only a plain top-level window of its own (no menu,
-// no owner, whose relations only SDL's windows can hold) goes this way.
+// it is on the screen, then handed to SDL. Only a plain top-level window of its own, shown
+// normally, goes this way: a menu, an owned window or a minimised one needs what only SDL's
+// windows do.
 bool SdlBackend::CreateEarly(HostWindow& host) {
-    if (sdlStarted_ || !early::IsOpen() || host.state.popup || platform::OwnerOf(host.handle)) return false;
+    if (sdlStarted_ || !early::IsOpen() || host.state.popup || host.state.iconic || platform::OwnerOf(host.handle)) {
+        return false;
+    }
     const RECT& rect = host.state.rect;
     early::WindowRequest request;
     request.area = {rect.left * scale_, rect.top * scale_, std::max(1, rect.right - rect.left) * scale_,
