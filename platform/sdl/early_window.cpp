@@ -46,6 +46,7 @@ struct Early {
 Display* display = nullptr;
 std::vector<Early> windows;
 bool alone = false;
+bool managed = false;
 float xftDpi = 0;
 
 Early* Find(unsigned long id) {
@@ -179,7 +180,7 @@ bool Open() {
         return false;
     }
     GuardConnection();
-    alone = DisplayAlone(display, &xftDpi);
+    alone = DisplayAlone(display, &xftDpi, &managed);
     return true;
 }
 
@@ -191,23 +192,22 @@ float XftDpi() { return display ? xftDpi : 0; }
 
 bool Alone() { return display && alone; }
 
-float PrimaryDpi() {
-    if (!display) return 0;
-    const Monitor primary = Monitors().front();
-    if (primary.widthMm <= 0 || primary.heightMm <= 0) return 0;
-    const double pixels = std::hypot(primary.bounds.width, primary.bounds.height);
-    const double inches = std::hypot(primary.widthMm, primary.heightMm) / 25.4;
-    return static_cast<float>(pixels / inches);
-}
-
-std::vector<Area> UsableAreas() {
+std::vector<Area> UsableAreas(float* primaryDpi) {
     std::vector<Area> areas;
+    if (primaryDpi) *primaryDpi = 0;
     if (!display) return areas;
     Area work;
     const bool worked = WorkArea(&work);
-    for (const Monitor& monitor : Monitors()) {
+    const std::vector<Monitor> monitors = Monitors();
+    for (const Monitor& monitor : monitors) {
         const Area usable = worked ? Intersect(monitor.bounds, work) : monitor.bounds;
         areas.push_back(usable.width > 0 ? usable : monitor.bounds);
+    }
+    const Monitor& primary = monitors.front();
+    if (primaryDpi && primary.widthMm > 0 && primary.heightMm > 0) {
+        const double pixels = std::hypot(primary.bounds.width, primary.bounds.height);
+        const double inches = std::hypot(primary.widthMm, primary.heightMm) / 25.4;
+        *primaryDpi = static_cast<float>(pixels / inches);
     }
     return areas;
 }
@@ -299,6 +299,9 @@ unsigned long CreateWindow(const WindowRequest& request) {
     Atom protocols[3] = {atoms[DELETE], atoms[TAKE_FOCUS], atoms[PING]};
     XSetWMProtocols(display, window, protocols, 3);
     XMapRaised(display, window);
+    // With no window manager to hand it over, a new window takes the keyboard itself, as SDL's
+    // windows do; the map is done by the time the server reads this.
+    if (!managed) XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XFlush(display);
     windows.push_back({window, false, false, {}});
     return window;
@@ -441,8 +444,10 @@ bool IsOpen() { return false; }
 int Connection() { return -1; }
 float XftDpi() { return 0; }
 bool Alone() { return false; }
-float PrimaryDpi() { return 0; }
-std::vector<Area> UsableAreas() { return {}; }
+std::vector<Area> UsableAreas(float* primaryDpi) {
+    if (primaryDpi) *primaryDpi = 0;
+    return {};
+}
 unsigned long CreateWindow(const WindowRequest&) { return 0; }
 std::vector<unsigned long> TakeEvents() { return {}; }
 bool Queued() { return false; }

@@ -41,10 +41,10 @@ int Connection();
 // What the program asks about the desktop before it shows anything.
 float XftDpi();       // the Xft.dpi resource, 0 when the desktop sets none
 bool Alone();         // no window manager and no other program's window shown
-float PrimaryDpi();   // the primary monitor's diagonal resolution, 0 when unknown
 // Each monitor's area for windows (without the desktop's panels), the primary first; never
-// empty.
-std::vector<Area> UsableAreas();
+// empty. `primaryDpi`, when asked for: the primary monitor's diagonal resolution, 0 when
+// unknown.
+std::vector<Area> UsableAreas(float* primaryDpi = nullptr);
 
 struct WindowRequest {
     Area area;

@@ -261,7 +261,9 @@ private:
     // Starts SDL where a window was shown before it, and hands SDL those windows. The program
     // cannot go on without it: a failure ends it.
     void StartSdl();
-    std::vector<early::Area> UsableAreas();
+    // Each display's area for windows, the primary first; `primaryDpi`, when asked for, the
+    // primary display's resolution, 0 when unknown.
+    std::vector<early::Area> UsableAreas(float* primaryDpi = nullptr);
     bool CreateEarly(HostWindow& host);
     void Adopt(HostWindow& host);
     void Decorate(HostWindow& host);
@@ -398,8 +400,9 @@ void SdlBackend::StartSdl() {
     }
 }
 
-std::vector<early::Area> SdlBackend::UsableAreas() {
-    if (early::IsOpen()) return early::UsableAreas();
+std::vector<early::Area> SdlBackend::UsableAreas(float* primaryDpi) {
+    if (early::IsOpen()) return early::UsableAreas(primaryDpi);
+    if (primaryDpi && SDL_GetDisplayDPI(0, primaryDpi, nullptr, nullptr) != 0) *primaryDpi = 0;
     std::vector<early::Area> areas;
     const int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
@@ -413,9 +416,16 @@ std::vector<early::Area> SdlBackend::UsableAreas() {
 }
 
 bool SdlBackend::Start(std::string* error) {
-    // On X11 the first window shows before SDL is loaded; elsewhere SDL starts now.
-    if (!early::Open() && !StartVideo(error)) return false;
-    if (!render::OpenSystemFont(error)) {
+    // The font is opened while the display answers, neither waiting for the other. On X11
+    // the first window shows before SDL is loaded; elsewhere SDL starts now.
+    std::string fontError;
+    bool fontOpen = false;
+    std::thread fontOpener([&fontError, &fontOpen] { fontOpen = render::OpenSystemFont(&fontError); });
+    const bool displayOpen = early::Open() || StartVideo(error);
+    fontOpener.join();
+    if (!displayOpen) return false;
+    if (!fontOpen) {
+        *error = fontError;
         if (sdlStarted_) SDL_Quit();
         return false;
     }
@@ -432,6 +442,7 @@ bool SdlBackend::Start(std::string* error) {
     // The pixel scale: asked for, then as the desktop scales its toolkits' windows and
     // fonts, then from the screen's own resolution.
     float dpi = 0;
+    const std::vector<early::Area> areas = UsableAreas(&dpi);
     const char* forced = std::getenv("VINTO_SCALE");
     const char* gdk = std::getenv("GDK_SCALE");
     if (forced && std::atoi(forced) > 0) {
@@ -440,11 +451,9 @@ bool SdlBackend::Start(std::string* error) {
         scale_ = std::clamp(std::atoi(gdk), 1, MAX_SCALE);
     } else if (xftDpi > 0) {
         scale_ = std::clamp(static_cast<int>(xftDpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
-    } else if (early::IsOpen() ? (dpi = early::PrimaryDpi()) > 0
-                               : SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    } else if (dpi > 0) {
         scale_ = std::clamp(static_cast<int>(dpi / BASE_DPI + 0.5f), 1, MAX_SCALE);
     }
-    const std::vector<early::Area> areas = UsableAreas();
     if (!areas.empty() && areas.front().width > 0) {
         const early::Area& usable = areas.front();
         screenWidth_ = static_cast<INT>(std::min(0x7FFF, (usable.x + usable.width) / scale_));

@@ -126,7 +126,7 @@ bool AloneOnDisplay(float* xftDpi) {
     return alone;
 }
 
-bool DisplayAlone(Display* display, float* xftDpi) {
+bool DisplayAlone(Display* display, float* xftDpi, bool* managed) {
     *xftDpi = 0;
     if (const char* resources = XResourceManagerString(display)) {
         if (const char* found = std::strstr(resources, "Xft.dpi:")) *xftDpi = std::strtof(found + 8, nullptr);
@@ -145,6 +145,7 @@ bool DisplayAlone(Display* display, float* xftDpi) {
         if (count == 1 && format == 32) alone = false;
         XFree(data);
     }
+    if (managed) *managed = !alone;
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -282,8 +283,9 @@ bool AloneOnDisplay(float* xftDpi) {
     *xftDpi = 0;
     return false;
 }
-bool DisplayAlone(_XDisplay*, float* xftDpi) {
+bool DisplayAlone(_XDisplay*, float* xftDpi, bool* managed) {
     *xftDpi = 0;
+    if (managed) *managed = false;
     return false;
 }
 int X11Connection(SDL_Window*) { return -1; }

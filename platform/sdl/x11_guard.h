@@ -25,8 +25,9 @@ int X11Connection(SDL_Window* window);
 // window shown. False off X11 (a Wayland compositor is a desktop of its own).
 // `xftDpi`: the desktop's font resolution (the Xft.dpi resource), 0 when it sets none.
 bool AloneOnDisplay(float* xftDpi);
-// The same, asked on an open connection.
-bool DisplayAlone(_XDisplay* display, float* xftDpi);
+// The same, asked on an open connection; `managed`, when asked for: whether a window manager
+// runs there.
+bool DisplayAlone(_XDisplay* display, float* xftDpi, bool* managed = nullptr);
 
 // Tells any window manager, also one that starts later, to draw no frame around the window:
 // the program draws its own.

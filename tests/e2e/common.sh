@@ -19,6 +19,17 @@ terminate_vinto() {
     vinto_pid=
     [ "$status" = 0 ] || fail "${1:-}exit code $status"
 }
+# Asks the program's window $2 to close as a window manager does, through the test client $1,
+# and fails unless the program then ends with exit code 0.
+close_as_window_manager() {
+    local status
+    "$1" close "$2"
+    await 100 ended "$vinto_pid" || fail "the window manager's close did not end the program"
+    wait "$vinto_pid"
+    status=$?
+    vinto_pid=
+    [ "$status" = 0 ] || fail "closed by the window manager, the program ended with $status"
+}
 # No visible window that xdotool search finds with these arguments.
 no_window() { ! xdotool search --onlyvisible "$@"; }
 
@@ -47,18 +58,19 @@ await() {
 # Starts a private Xvfb and exports DISPLAY; sets xvfb_pid for the script's clean-up. The
 # server picks a free display itself and names it on a pipe once it takes connections
 # (-displayfd), so runs started at the same time never race for one. VINTO_E2E_DISPLAY=N
-# asks for display :N instead. An argument, once a preferred display, is ignored.
+# asks for display :N instead. An argument, once a preferred display, is ignored. The screen
+# has 24-bit colour unless xvfb_depth names another depth.
 start_xvfb() {
-    local fifo="$work/xvfb.display" display=
+    local fifo="$work/xvfb.display" display= screen="1024x768x${xvfb_depth:-24}"
     if [ -n "${VINTO_E2E_DISPLAY:-}" ]; then
-        Xvfb ":${VINTO_E2E_DISPLAY#:}" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        Xvfb ":${VINTO_E2E_DISPLAY#:}" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":${VINTO_E2E_DISPLAY#:}"
         await 100 xdpyinfo || fail "Xvfb did not start on $DISPLAY ($(tail -1 "$work/xvfb.log"))"
         return 0
     fi
     mkfifo "$fifo" || fail "cannot make $fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     # The read ends when the server writes its number or dies (the pipe closes).
     read -r -t 20 display <"$fifo"

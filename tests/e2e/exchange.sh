@@ -56,11 +56,6 @@ touch "$work/drive/one.txt" "$work/drive/two words.txt"
 dropped() { copied_line && grep -q 'one\.txt' "$work/pasted" && grep -q '"[^"]*two words\.txt"' "$work/pasted"; }
 await 50 dropped || fail "the dropped names are not on the command line: \"$(cat "$work/pasted")\""
 
-"$xclient" close "$window"
-await 100 ended "$vinto_pid" || fail "the window manager's close did not end the program"
-wait "$vinto_pid"
-status=$?
-vinto_pid=
-[ "$status" = 0 ] || fail "closed by the window manager, the program ended with $status"
+close_as_window_manager "$xclient" "$window"
 [ -s "$work/vinto.log" ] && fail "the program printed something"
 echo "e2e: passed"
