@@ -355,20 +355,31 @@ bool Viewable(unsigned long window) {
 }
 
 void Draw(unsigned long window, const render::Canvas& canvas, int scale, int width, int height) {
-    if (!display || width <= 0 || height <= 0) return;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    const int canvasWidth = std::min(width, canvas.Width() * scale);
-    const int canvasHeight = std::min(height, canvas.Height() * scale);
-    const render::Color* source = canvas.Pixels().data();
-    for (int y = 0; y < canvasHeight; ++y) {
-        const render::Color* row = source + static_cast<size_t>(y / scale) * static_cast<size_t>(canvas.Width());
-        uint32_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < canvasWidth; ++x) out[x] = row[x / scale];
+    if (!display || width <= 0 || height <= 0 || scale < 1) return;
+    // The canvas goes as it is when it covers the window at scale 1; otherwise each of its
+    // pixels is repeated to the scale, and what lies beyond it is black.
+    std::vector<uint32_t> scaled;
+    const uint32_t* pixels = canvas.Pixels().data();
+    if (scale != 1 || canvas.Width() != width || canvas.Height() != height) {
+        scaled.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        const int columns = std::min(canvas.Width(), (width + scale - 1) / scale);
+        const int rows = std::min(canvas.Height(), (height + scale - 1) / scale);
+        for (int row = 0; row < rows; ++row) {
+            const uint32_t* source = pixels + static_cast<size_t>(row) * static_cast<size_t>(canvas.Width());
+            uint32_t* line = scaled.data() + static_cast<size_t>(row * scale) * static_cast<size_t>(width);
+            for (int column = 0, x = 0; column < columns; ++column) {
+                for (int i = 0; i < scale && x < width; ++i) line[x++] = source[column];
+            }
+            for (int i = 1; i < scale && row * scale + i < height; ++i) {
+                std::copy(line, line + width, line + static_cast<size_t>(i) * static_cast<size_t>(width));
+            }
+        }
+        pixels = scaled.data();
     }
     const int screen = DefaultScreen(display);
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
-                                 ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, width * 4);
+                                 ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
     if (!image) return;
     // The pixels are in this machine's order; Xlib reorders them for the server as needed.
     image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
