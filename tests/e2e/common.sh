@@ -59,9 +59,9 @@ await() {
 # server picks a free display itself and names it on a pipe once it takes connections
 # (-displayfd), so runs started at the same time never race for one. VINTO_E2E_DISPLAY=N
 # asks for display :N instead. An argument, once a preferred display, is ignored. The screen
-# has 24-bit colour unless xvfb_depth names another depth.
+# has 24-bit colour unless VINTO_E2E_DEPTH names another depth.
 start_xvfb() {
-    local fifo="$work/xvfb.display" display= screen="1024x768x${xvfb_depth:-24}"
+    local fifo="$work/xvfb.display" display= screen="1024x768x${VINTO_E2E_DEPTH:-24}"
     if [ -n "${VINTO_E2E_DISPLAY:-}" ]; then
         Xvfb ":${VINTO_E2E_DISPLAY#:}" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!

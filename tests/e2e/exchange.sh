@@ -4,6 +4,7 @@
 # box reaches another program, and files dragged from another program (XDND) join the
 # command line, a name with blanks in double quotes. The window answers the window manager's
 # ping as soon as it shows, and closes when the window manager asks it to.
+# VINTO_E2E_DEPTH=16: the same on a 16-bit screen, where SDL makes the window from the start.
 # usage: exchange.sh VINTO XCLIENT   (exit 77: skipped)
 set -u
 vinto=$1 xclient=$2
