@@ -24,10 +24,10 @@ namespace sdl::early {
 #ifdef VINTO_HAVE_X11
 namespace {
 
-// What the connection hears of a window until it is handed over: drawing (it came on the
-// screen, or was uncovered) and input, to be passed on to SDL with the hand-over.
-constexpr long EARLY_EVENTS = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                              ButtonReleaseMask;
+// What the connection hears of a window until it is handed over: input, to be passed on to
+// SDL with the hand-over. The window needs no drawing meanwhile: the X server paints it from
+// its background, which is the picture.
+constexpr long EARLY_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask;
 // What SDL's connection hears of each of its own windows.
 constexpr long SDL_EVENTS = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | PropertyChangeMask |
@@ -38,13 +38,23 @@ constexpr long RELAY_MASK = KeymapStateMask;
 
 struct Early {
     unsigned long id = 0;
-    bool viewable = false;
+    Pixmap picture = None;  // what the window shows, its background until the hand-over
     bool handedOver = false;
     std::vector<XEvent> held;  // input and messages that came before the hand-over
 };
 
 Display* display = nullptr;
 std::vector<Early> windows;
+
+// The atoms a window's properties need, asked for as the connection opens: making the window
+// then waits for no answer from the server.
+enum { NAME, ICON_NAME, UTF8, ICON, PID, STATE, ABOVE, TYPE, NORMAL, BYPASS, MOTIF, DELETE, TAKE_FOCUS, PING,
+       CLIENT_MACHINE, WORKAREA, ATOM_COUNT };
+const char* const ATOM_NAMES[ATOM_COUNT] = {
+    "_NET_WM_NAME", "_NET_WM_ICON_NAME", "UTF8_STRING", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_BYPASS_COMPOSITOR",
+    "_MOTIF_WM_HINTS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "WM_CLIENT_MACHINE", "_NET_WORKAREA"};
+Atom atoms[ATOM_COUNT] = {};
 bool alone = false;
 bool managed = false;
 float xftDpi = 0;
@@ -67,8 +77,6 @@ std::string ClassName() {
     return slash ? slash + 1 : path;
 }
 
-Atom Intern(const char* name) { return XInternAtom(display, name, False); }
-
 void SetLongs(Window window, Atom property, Atom type, const long* values, int count) {
     XChangeProperty(display, window, property, type, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(values),
                     count);
@@ -82,7 +90,7 @@ bool WorkArea(Area* area) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL,
+    if (XGetWindowProperty(display, DefaultRootWindow(display), atoms[WORKAREA], 0, 4, False, XA_CARDINAL,
                            &type, &format, &count, &after, &data) == Success &&
         data) {
         if (format == 32 && count >= 4) {
@@ -160,6 +168,40 @@ bool PixelsFit() {
     return fits;
 }
 
+// Puts the canvas into the pixmap of width x height, each pixel `scale` times in each
+// direction; what lies beyond it is black.
+void PutPicture(Pixmap pixmap, const render::Canvas& canvas, int scale, int width, int height) {
+    std::vector<uint32_t> scaled;
+    const uint32_t* pixels = canvas.Pixels().data();
+    if (scale != 1 || canvas.Width() != width || canvas.Height() != height) {
+        scaled.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        const int columns = std::min(canvas.Width(), (width + scale - 1) / scale);
+        const int rows = std::min(canvas.Height(), (height + scale - 1) / scale);
+        for (int row = 0; row < rows; ++row) {
+            const uint32_t* source = pixels + static_cast<size_t>(row) * static_cast<size_t>(canvas.Width());
+            uint32_t* line = scaled.data() + static_cast<size_t>(row * scale) * static_cast<size_t>(width);
+            for (int column = 0, x = 0; column < columns; ++column) {
+                for (int i = 0; i < scale && x < width; ++i) line[x++] = source[column];
+            }
+            for (int i = 1; i < scale && row * scale + i < height; ++i) {
+                std::copy(line, line + width, line + static_cast<size_t>(i) * static_cast<size_t>(width));
+            }
+        }
+        pixels = scaled.data();
+    }
+    const int screen = DefaultScreen(display);
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                                 ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    if (!image) return;
+    // The pixels are in this machine's order; Xlib reorders them for the server as needed.
+    image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+    XPutImage(display, pixmap, DefaultGC(display, screen), image, 0, 0, 0, 0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
 void Pass(Window window, XEvent event) {
     event.xany.window = window;
     XSendEvent(display, window, False, RELAY_MASK, &event);
@@ -180,6 +222,7 @@ bool Open() {
         return false;
     }
     GuardConnection();
+    XInternAtoms(display, const_cast<char**>(ATOM_NAMES), ATOM_COUNT, False, atoms);
     alone = DisplayAlone(display, &xftDpi, &managed);
     return true;
 }
@@ -212,34 +255,33 @@ std::vector<Area> UsableAreas(float* primaryDpi) {
     return areas;
 }
 
-unsigned long CreateWindow(const WindowRequest& request) {
-    if (!display) return 0;
+unsigned long CreateWindow(const WindowRequest& request, const render::Canvas& canvas, int scale) {
+    if (!display || scale < 1) return 0;
     const int screen = DefaultScreen(display);
+    const Area& area = request.area;
+    const int width = std::max(1, area.width);
+    const int height = std::max(1, area.height);
+    // The picture goes first: as the window's background the server shows it the moment the
+    // window is on the screen, with no drawing to wait for.
+    const Pixmap picture = XCreatePixmap(display, RootWindow(display, screen), static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), static_cast<unsigned>(DefaultDepth(display, screen)));
+    if (!picture) return 0;
+    PutPicture(picture, canvas, scale, width, height);
     XSetWindowAttributes attributes = {};
-    attributes.background_pixmap = None;
+    attributes.background_pixmap = picture;
     attributes.border_pixel = 0;
     attributes.backing_store = NotUseful;
     attributes.override_redirect = False;
     attributes.event_mask = EARLY_EVENTS;
-    const Area& area = request.area;
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), area.x, area.y, static_cast<unsigned>(std::max(1, area.width)),
-        static_cast<unsigned>(std::max(1, area.height)), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixmap | CWBorderPixel | CWBackingStore | CWOverrideRedirect | CWEventMask, &attributes);
-    if (!window) return 0;
-    // The properties SDL gives a window of its own, so that the desktop treats both alike;
-    // the atoms in one round trip.
-    enum { NAME, ICON_NAME, UTF8, ICON, PID, STATE, ABOVE, TYPE, NORMAL, BYPASS, MOTIF, DELETE, TAKE_FOCUS, PING, CLIENT_MACHINE, COUNT };
-    char* names[COUNT] = {const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("_NET_WM_ICON_NAME"),
-                          const_cast<char*>("UTF8_STRING"), const_cast<char*>("_NET_WM_ICON"),
-                          const_cast<char*>("_NET_WM_PID"),
-                          const_cast<char*>("_NET_WM_STATE"), const_cast<char*>("_NET_WM_STATE_ABOVE"),
-                          const_cast<char*>("_NET_WM_WINDOW_TYPE"), const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
-                          const_cast<char*>("_NET_WM_BYPASS_COMPOSITOR"), const_cast<char*>("_MOTIF_WM_HINTS"),
-                          const_cast<char*>("WM_DELETE_WINDOW"), const_cast<char*>("WM_TAKE_FOCUS"),
-                          const_cast<char*>("_NET_WM_PING"), const_cast<char*>("WM_CLIENT_MACHINE")};
-    Atom atoms[COUNT] = {};
-    XInternAtoms(display, names, COUNT, False, atoms);
+    const Window window = XCreateWindow(display, RootWindow(display, screen), area.x, area.y, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWBackPixmap | CWBorderPixel | CWBackingStore | CWOverrideRedirect | CWEventMask,
+                                        &attributes);
+    if (!window) {
+        XFreePixmap(display, picture);
+        return 0;
+    }
+    // The properties SDL gives a window of its own, so that the desktop treats both alike.
     XSizeHints size = {};
     size.flags = USPosition;
     size.x = area.x;
@@ -303,13 +345,12 @@ unsigned long CreateWindow(const WindowRequest& request) {
     // windows do; the map is done by the time the server reads this.
     if (!managed) XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XFlush(display);
-    windows.push_back({window, false, false, {}});
+    windows.push_back({window, picture, false, {}});
     return window;
 }
 
-std::vector<unsigned long> TakeEvents() {
-    std::vector<unsigned long> redraw;
-    if (!display) return redraw;
+void TakeEvents() {
+    if (!display) return;
     while (XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -318,75 +359,21 @@ std::vector<unsigned long> TakeEvents() {
         if (window->handedOver) {
             // Only what was sent to the window with no event mask comes here now.
             Pass(window->id, event);
-            continue;
-        }
-        switch (event.type) {
-        case Expose:
-            window->viewable = true;
-            if (event.xexpose.count == 0 &&
-                std::find(redraw.begin(), redraw.end(), window->id) == redraw.end()) {
-                redraw.push_back(window->id);
-            }
-            break;
-        case UnmapNotify:
-            window->viewable = false;
-            break;
-        case KeyPress:
-        case KeyRelease:
-        case ButtonPress:
-        case ButtonRelease:
-        case ClientMessage:
-        case SelectionNotify:
+        } else if (event.type == KeyPress || event.type == KeyRelease || event.type == ButtonPress ||
+                   event.type == ButtonRelease || event.type == ClientMessage || event.type == SelectionNotify) {
             window->held.push_back(event);
-            break;
-        default:
-            break;
         }
     }
     XFlush(display);
-    return redraw;
 }
 
 bool Queued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool Viewable(unsigned long window) {
-    const Early* early = Find(window);
-    return early && early->viewable;
-}
-
 void Draw(unsigned long window, const render::Canvas& canvas, int scale, int width, int height) {
-    if (!display || width <= 0 || height <= 0 || scale < 1) return;
-    // The canvas goes as it is when it covers the window at scale 1; otherwise each of its
-    // pixels is repeated to the scale, and what lies beyond it is black.
-    std::vector<uint32_t> scaled;
-    const uint32_t* pixels = canvas.Pixels().data();
-    if (scale != 1 || canvas.Width() != width || canvas.Height() != height) {
-        scaled.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        const int columns = std::min(canvas.Width(), (width + scale - 1) / scale);
-        const int rows = std::min(canvas.Height(), (height + scale - 1) / scale);
-        for (int row = 0; row < rows; ++row) {
-            const uint32_t* source = pixels + static_cast<size_t>(row) * static_cast<size_t>(canvas.Width());
-            uint32_t* line = scaled.data() + static_cast<size_t>(row * scale) * static_cast<size_t>(width);
-            for (int column = 0, x = 0; column < columns; ++column) {
-                for (int i = 0; i < scale && x < width; ++i) line[x++] = source[column];
-            }
-            for (int i = 1; i < scale && row * scale + i < height; ++i) {
-                std::copy(line, line + width, line + static_cast<size_t>(i) * static_cast<size_t>(width));
-            }
-        }
-        pixels = scaled.data();
-    }
-    const int screen = DefaultScreen(display);
-    XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
-                                 ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
-    if (!image) return;
-    // The pixels are in this machine's order; Xlib reorders them for the server as needed.
-    image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
-    XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
-    image->data = nullptr;
-    XDestroyImage(image);
+    Early* early = Find(window);
+    if (!early || early->handedOver) return;
+    PutPicture(early->picture, canvas, scale, width, height);
+    XClearWindow(display, window);
     XFlush(display);
 }
 
@@ -404,6 +391,10 @@ void HandOver(unsigned long window, SDL_Window* adopted) {
     XSelectInput(sdlDisplay, window, SDL_EVENTS);
     XSync(sdlDisplay, False);
     early->handedOver = true;
+    // SDL draws the window from now on; its windows have no background for the server to paint.
+    XSetWindowBackgroundPixmap(display, window, None);
+    XFreePixmap(display, early->picture);
+    early->picture = None;
     for (const XEvent& event : early->held) Pass(window, event);
     early->held.clear();
     // SDL looked for the keyboard as it took the window over, before it listened: had the
@@ -441,6 +432,7 @@ void HandOver(unsigned long window, SDL_Window* adopted) {
 
 void Destroy(unsigned long window) {
     if (!display) return;
+    if (Early* early = Find(window); early && early->picture) XFreePixmap(display, early->picture);
     windows.erase(std::remove_if(windows.begin(), windows.end(), [window](const Early& early) { return early.id == window; }),
                   windows.end());
     NoteDestroyed(window);
@@ -459,10 +451,9 @@ std::vector<Area> UsableAreas(float* primaryDpi) {
     if (primaryDpi) *primaryDpi = 0;
     return {};
 }
-unsigned long CreateWindow(const WindowRequest&) { return 0; }
-std::vector<unsigned long> TakeEvents() { return {}; }
+unsigned long CreateWindow(const WindowRequest&, const render::Canvas&, int) { return 0; }
+void TakeEvents() {}
 bool Queued() { return false; }
-bool Viewable(unsigned long) { return false; }
 void Draw(unsigned long, const render::Canvas&, int, int, int) {}
 void HandOver(unsigned long, SDL_Window*) {}
 void Destroy(unsigned long) {}

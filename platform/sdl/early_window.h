@@ -54,17 +54,16 @@ struct WindowRequest {
     std::vector<uint32_t> icon;  // square, 0xAARRGGBB; none when empty
 };
 
-// Makes and maps an undecorated top-level window; 0 when the server refused.
-unsigned long CreateWindow(const WindowRequest& request);
-// Reads what the display sent: returns the windows not yet handed over that are to be drawn
-// again (they came on the screen or were uncovered), and passes what was sent to handed-over
-// windows with no event mask (the window manager's close and ping, the keyboard's hand-over,
-// drag and drop) on to SDL's connection.
-std::vector<unsigned long> TakeEvents();
+// Makes and maps an undecorated top-level window showing the canvas, each pixel `scale`
+// times in each direction (the window beyond it black); 0 when the server refused.
+unsigned long CreateWindow(const WindowRequest& request, const render::Canvas& canvas, int scale);
+// Reads what the display sent: input for windows not yet handed over is kept for the
+// hand-over; what was sent to handed-over windows with no event mask (the window manager's
+// close and ping, the keyboard's hand-over, drag and drop) is passed on to SDL's connection.
+void TakeEvents();
 bool Queued();  // events already read, waiting to be taken
-// Whether the window is on the screen, so that what is drawn into it stays.
-bool Viewable(unsigned long window);
-// Sends the canvas, each pixel `scale` times in each direction; the window beyond it black.
+// Shows the canvas in a window not yet handed over, as CreateWindow does, in place of what
+// it showed; width x height are the window's pixels.
 void Draw(unsigned long window, const render::Canvas& canvas, int scale, int width, int height);
 
 // Hands the window to SDL, which has just adopted it as `adopted`: SDL's connection hears its

@@ -57,10 +57,10 @@ using render::FramePart;
 struct HostWindow {
     HWND handle = 0;
     SDL_Window* window = nullptr;
-    // A window made and drawn before SDL started (see early_window.h): its X id for as long as
-    // it lives, SDL's window once SDL has taken it over.
+    // A window shown before SDL started (see early_window.h): made at its first drawing, then
+    // its X id for as long as it lives, SDL's window once SDL has taken it over.
+    bool earlyPending = false;
     unsigned long early = 0;
-    bool earlyDrawn = false;
     platform::TopLevelState state;
     RECT shown = {0, 0, 0, 0};  // the rectangle the desktop has, in the program's pixels
     std::string title;          // as last given to the desktop
@@ -264,7 +264,8 @@ private:
     // Each display's area for windows, the primary first; `primaryDpi`, when asked for, the
     // primary display's resolution, 0 when unknown.
     std::vector<early::Area> UsableAreas(float* primaryDpi = nullptr);
-    bool CreateEarly(HostWindow& host);
+    bool ShowEarly(HostWindow& host);
+    void PresentEarly(HostWindow& host);
     void Adopt(HostWindow& host);
     void Decorate(HostWindow& host);
 
@@ -289,15 +290,13 @@ private:
         return false;
     }
     void PushDrop(Uint32 windowId);
-    bool AnyEarlyDrawn() const {
+    bool AnyEarlyShown() const {
         for (const auto& entry : windows_) {
-            if (entry.second.earlyDrawn && !entry.second.window) return true;
+            if (entry.second.early && !entry.second.window) return true;
         }
         return false;
     }
-    // Reads the program's own connection: windows not yet with SDL are marked for drawing
-    // where the display says so, what was sent to those with SDL is passed on.
-    void TakeEarlyEvents();
+
     POINT ScreenPoint(const HostWindow& host, int x, int y) const;
     void RestartBlink();
     // Sleeps until input may have come or the time is up; false when the time ran out and
@@ -536,30 +535,43 @@ void SdlBackend::Decorate(HostWindow& host) {
     }
 }
 
-// The program's first window, shown before SDL has started: made with Xlib, drawn as soon as
-// it is on the screen, then handed to SDL. Only a plain top-level window of its own, shown
-// normally, goes this way: a menu, an owned window or a minimised one needs what only SDL's
-// windows do.
-bool SdlBackend::CreateEarly(HostWindow& host) {
+// The program's first window, shown before SDL has started: made with Xlib at its first
+// drawing, with its picture, then handed to SDL. Only a plain top-level window of its own,
+// shown normally, goes this way: a menu, an owned window or a minimised one needs what only
+// SDL's windows do.
+bool SdlBackend::ShowEarly(HostWindow& host) {
     if (sdlStarted_ || !early::IsOpen() || host.state.popup || host.state.iconic || platform::OwnerOf(host.handle)) {
         return false;
     }
-    const RECT& rect = host.state.rect;
-    early::WindowRequest request;
-    request.area = {rect.left * scale_, rect.top * scale_, std::max(1, rect.right - rect.left) * scale_,
-                    std::max(1, rect.bottom - rect.top) * scale_};
-    request.title = DesktopTitle(host.state.title);
-    request.topmost = host.state.topmost;
-    request.resizable = platform::HasSizingFrame(host.handle);
-    request.icon = IconPixels(scale_);
-    host.early = early::CreateWindow(request);
-    if (!host.early) return false;
-    host.title = request.title;
-    host.shown = rect;
+    host.earlyPending = true;
+    host.title = DesktopTitle(host.state.title);
+    host.shown = host.state.rect;
     host.scale = scale_;
     host.topmost = host.state.topmost;
     host.everShown = true;
     return true;
+}
+
+void SdlBackend::PresentEarly(HostWindow& host) {
+    const RECT& rect = host.shown;
+    const int width = std::max(1, rect.right - rect.left) * scale_;
+    const int height = std::max(1, rect.bottom - rect.top) * scale_;
+    if (host.early) {
+        early::Draw(host.early, host.canvas, scale_, width, height);
+        return;
+    }
+    host.earlyPending = false;
+    early::WindowRequest request;
+    request.area = {rect.left * scale_, rect.top * scale_, width, height};
+    request.title = host.title;
+    request.topmost = host.topmost;
+    request.resizable = platform::HasSizingFrame(host.handle);
+    request.icon = IconPixels(scale_);
+    host.early = early::CreateWindow(request, host.canvas, scale_);
+    if (host.early) return;
+    StartSdl();
+    Create(host);
+    host.dirty = true;
 }
 
 void SdlBackend::Adopt(HostWindow& host) {
@@ -585,6 +597,11 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
     host.handle = state.window;
     host.state = state;
     host.dirty = true;
+    if (!host.window && host.earlyPending) {
+        // Not made yet: it is made as it is when first drawn.
+        host.earlyPending = false;
+        if (state.visible && ShowEarly(host)) return;
+    }
     if (!host.window && host.early) {
         // Shown before SDL: as long as it stays as it was made, SDL need not start for it.
         if (state.visible && !state.iconic && SameRect(state.rect, host.shown) && state.topmost == host.topmost &&
@@ -595,7 +612,7 @@ void SdlBackend::SyncTopLevel(const platform::TopLevelState& state) {
     }
     if (!host.window) {
         if (!state.visible) return;
-        if (CreateEarly(host)) return;
+        if (ShowEarly(host)) return;
         StartSdl();
         Create(host);
         if (!host.window) return;
@@ -719,7 +736,7 @@ bool Blit(SDL_Window* window, const render::Canvas& canvas, int scale, const ren
 
 void SdlBackend::Present(HostWindow& host) {
     // A window that cannot be seen now keeps its need to be drawn for when it can.
-    if (!host.window && !(host.early && early::Viewable(host.early))) return;
+    if (!host.window && !host.early && !host.earlyPending) return;
     if (!host.state.visible || host.minimized) return;
     host.dirty = false;
     host.caretStale = false;
@@ -732,10 +749,7 @@ void SdlBackend::Present(HostWindow& host) {
     render::Render(scene, options, &host.canvas, &host.caret);
     host.caretShown = caretOn_;
     if (!host.window) {
-        const RECT& rect = host.shown;
-        early::Draw(host.early, host.canvas, scale_, std::max(1, rect.right - rect.left) * scale_,
-                    std::max(1, rect.bottom - rect.top) * scale_);
-        host.earlyDrawn = true;
+        PresentEarly(host);
         return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
@@ -880,7 +894,7 @@ platform::WaitResult SdlBackend::WaitInput(uint32_t timeoutMs, platform::InputEv
         // kept for idle moments takes a slice, input being looked for again after each.
         PresentDirty();
         // The first frame is out: now SDL, which everything after it needs.
-        if (!sdlStarted_ && AnyEarlyDrawn()) {
+        if (!sdlStarted_ && AnyEarlyShown()) {
             StartSdl();
             continue;
         }
@@ -903,7 +917,7 @@ bool SdlBackend::Sleep(uint32_t milliseconds) {
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         }
         if (early::Queued()) {
-            TakeEarlyEvents();
+            early::TakeEvents();
             return true;
         }
         pollfd ready[3];
@@ -912,7 +926,7 @@ bool SdlBackend::Sleep(uint32_t milliseconds) {
             if (fd >= 0) ready[count++] = {fd, POLLIN, 0};
         }
         if (poll(ready, count, timeout) == 0) return false;
-        if (early::IsOpen() && (ready[0].revents & POLLIN)) TakeEarlyEvents();
+        if (early::IsOpen() && (ready[0].revents & POLLIN)) early::TakeEvents();
         return true;
     }
     // No window yet on X11: nothing would wake SDL for a signal, so look again soon.
@@ -921,14 +935,6 @@ bool SdlBackend::Sleep(uint32_t milliseconds) {
     if (!(timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout))) return false;
     Translate(event);
     return true;
-}
-
-void SdlBackend::TakeEarlyEvents() {
-    for (unsigned long id : early::TakeEvents()) {
-        for (auto& entry : windows_) {
-            if (entry.second.early == id && !entry.second.window) entry.second.dirty = true;
-        }
-    }
 }
 
 POINT SdlBackend::ScreenPoint(const HostWindow& host, int x, int y) const {
