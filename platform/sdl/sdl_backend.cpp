@@ -583,7 +583,9 @@ void SdlBackend::Adopt(HostWindow& host) {
     early::HandOver(host.early, host.window);
     // SDL learns the window's place on the screen from the hand-over before it sizes it.
     SDL_PumpEvents();
+    // What SDL does not read back from the window it is told, so that it can undo it later.
     if (platform::HasSizingFrame(host.handle)) SDL_SetWindowResizable(host.window, SDL_TRUE);
+    if (host.topmost) SDL_SetWindowAlwaysOnTop(host.window, SDL_TRUE);
     Decorate(host);
     // SDL takes over a window that has the keyboard without a word of it.
     host.focused = (SDL_GetWindowFlags(host.window) & SDL_WINDOW_INPUT_FOCUS) != 0;

@@ -2,7 +2,7 @@
 # The main window under a window manager: the window manager sizes it (the height rule:
 # 80 to 236 becomes 79 after the pause, 237 and more stay), so does a drag on the program's
 # own frame, the caption and the window manager move it, it minimises and comes back with
-# its pixels, and Top makes it stay above (_NET_WM_STATE_ABOVE).
+# its pixels, and Top makes it stay above (_NET_WM_STATE_ABOVE), also from the start.
 # usage: wm.sh VINTO GRAB SHOT   (exit 77: skipped)
 set -u
 vinto=$1 grab=$2 shot=$3
@@ -97,6 +97,18 @@ await 50 eval '! above' || fail "Top off left the window above"
 
 terminate_vinto
 [ -s "$work/vinto.log" ] && fail "the program printed something"
+
+# Started with Top on, it is above from its first frame, and Top off lets it go.
+printf '\r\n%.0s' $(seq 10) >"$work/config/vinto/Vinto.INI"
+printf 'nowait top\r\nleft=0100| top=0050| right=0560| bottom=0129\r\nNoAlarm\r\n' >>"$work/config/vinto/Vinto.INI"
+"$vinto" >"$work/vinto.log" 2>&1 &
+vinto_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto Command Shell$' | head -1)
+[ -n "$window" ] || fail "no window appeared"
+await 50 above || fail "started with Top on, the window is not above: $(xprop -id "$window" _NET_WM_STATE)"
+xdotool mousemove --window "$window" 170 64 click 1
+await 50 eval '! above' || fail "Top off left the window that started above"
+terminate_vinto "started with Top on: "
 
 # The alarm fires while the window is minimised: its notice comes up, the window stays
 # minimised, and restored afterwards it shows what it showed.
