@@ -14,9 +14,17 @@ constexpr int BASELINE = 13;    // from the top of a line to its baseline
 
 // Opens the font once (later calls answer at once). False, with the reason in `error`, when
 // the font file cannot be found or read. The window core measures text the same way once it
-// is given TextWidth (platform::SetTextMeasure).
-bool OpenSystemFont(std::string* error);
+// is given TextWidth (platform::SetTextMeasure). With a `cacheFolder`, the sized font is
+// kept there (the file "system-font") and read back at later starts while the font file and
+// FreeType are unchanged: such a start loads FreeType only for a glyph the file lacks.
+bool OpenSystemFont(std::string* error, const std::string& cacheFolder = std::string());
 void CloseSystemFont();
+
+// Whether FreeType is loaded (it is loaded when a glyph must be made).
+bool FreeTypeLoaded();
+
+// The font file to open instead of the one found on the host, for tests; empty: the host's.
+void UseFontFile(const std::string& path);
 
 // Width of ANSI text in pixels; 8 per character while no font is open.
 int TextWidth(const std::string& ansi);

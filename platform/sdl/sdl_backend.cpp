@@ -419,7 +419,8 @@ bool SdlBackend::Start(std::string* error) {
     // the first window shows before SDL is loaded; elsewhere SDL starts now.
     std::string fontError;
     bool fontOpen = false;
-    std::thread fontOpener([&fontError, &fontOpen] { fontOpen = render::OpenSystemFont(&fontError); });
+    const std::string fontCache = dos::CacheDirectoryHost();
+    std::thread fontOpener([&] { fontOpen = render::OpenSystemFont(&fontError, fontCache); });
     const bool displayOpen = early::Open() || StartVideo(error);
     fontOpener.join();
     if (!displayOpen) return false;

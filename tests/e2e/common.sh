@@ -125,6 +125,8 @@ begin_e2e() {
     local name=$1 pid_var
     shift
     work=$(mktemp -d "${TMPDIR:-/tmp}/vinto-e2e-$name-XXXXXX")
+    # A cache of the test's own: no font kept by an earlier run counts.
+    export XDG_CACHE_HOME="$work/cache"
     e2e_pid_vars="$* vinto_pid wm_pid xvfb_pid"
     for pid_var in $e2e_pid_vars; do printf -v "$pid_var" '%s' ''; done
     trap end_e2e EXIT
