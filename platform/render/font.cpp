@@ -554,7 +554,10 @@ Font* ReadSnapshot(const std::string& folder) {
     if (!in.Get(&points) || !in.Get(&ascent) || !in.Get(&height) || !in.Get(&count) || count > MOST_GLYPHS) {
         return nullptr;
     }
-    if (points < SMALLEST_POINTS || points > LARGEST_POINTS || height <= 0 || height > LINE_PITCH) return nullptr;
+    if (points < SMALLEST_POINTS || points > LARGEST_POINTS || height <= 0 || height > LINE_PITCH || ascent < 0 ||
+        ascent > height) {
+        return nullptr;
+    }
     std::unordered_map<uint32_t, FT_UInt> indexes;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t code = 0, index = 0;
@@ -574,7 +577,9 @@ Font* ReadSnapshot(const std::string& folder) {
             if (!in.Get(&read) || read < -LARGEST_GLYPH || read > LARGEST_GLYPH) return nullptr;
             *value = read;
         }
-        if (!in.Get(&advance) || glyph.width < 0 || glyph.rows < 0) return nullptr;
+        if (!in.Get(&advance) || advance < 0 || advance > 64 * LARGEST_GLYPH || glyph.width < 0 || glyph.rows < 0) {
+            return nullptr;
+        }
         glyph.advance = static_cast<FT_Pos>(advance);
         glyph.bits.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
         const char* packed = in.Take((glyph.bits.size() + 7) / 8);

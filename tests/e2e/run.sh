@@ -28,6 +28,13 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 XDG_CONFIG_HOME="$work/config-headless" "$shot" render "$work/headless.png" "$work/headless-off.png" ||
     fail "no headless picture"
 
+# The run with a window manager starts from the font kept in the cache, as most starts do
+# (drawing without FreeType); the bare one sizes the font and keeps it.
+kept_font="$XDG_CACHE_HOME/vinto/system-font"
+if [ "${VINTO_E2E_BARE:-0}" != 1 ]; then
+    "$shot" keep-font "$XDG_CACHE_HOME/vinto" && [ -s "$kept_font" ] || fail "the font was not kept"
+fi
+
 XDG_CONFIG_HOME="$work/config" "$vinto" >"$work/vinto.log" 2>&1 &
 vinto_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'Vinto' | head -1)
@@ -53,6 +60,11 @@ await 50 same_off || {
     fail "with the caret off the real window differs (headless-off.png, real-off.png, diff-off.png)"
 }
 await 50 same || fail "the caret came back wrong (headless.png, real.png, diff.png)"
+if [ "${VINTO_E2E_BARE:-0}" != 1 ]; then
+    ! grep -q libfreetype "/proc/$vinto_pid/maps" || fail "FreeType was loaded although the font was kept"
+else
+    [ -s "$kept_font" ] || fail "the real window did not keep the font"
+fi
 
 xdotool type --delay 20 "md e2e ; cd e2e"
 xdotool key Return

@@ -89,6 +89,16 @@ int Measure(const char* text) {
     return 0;
 }
 
+// The system font sized and kept in `folder`, as the real window keeps it.
+int KeepFont(const char* folder) {
+    std::string error;
+    if (!render::OpenSystemFont(&error, folder)) {
+        std::fprintf(stderr, "shot: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +107,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return Measure(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "keep-font") == 0) return KeepFont(argv[2]);
     std::fprintf(stderr,
-                 "usage: shot render OUT.png [OFF.png] | shot compare KEPT.png MADE.png DIFF.png | shot measure TEXT\n");
+                 "usage: shot render OUT.png [OFF.png] | shot compare KEPT.png MADE.png DIFF.png | shot measure TEXT"
+                 " | shot keep-font FOLDER\n");
     return 2;
 }
