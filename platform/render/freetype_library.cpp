@@ -3,7 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <iterator>
+
 #include "platform/render/font.h"
+#include "platform/shared_library.h"
 
 namespace render {
 
@@ -18,44 +21,24 @@ namespace {
 // The runtime library's name, as its package installs it.
 constexpr const char* FREETYPE_LIBRARY = "libfreetype.so.6";
 
-void* loaded = nullptr;
+#define VINTO_FREETYPE_ENTRY(name) VINTO_LIBRARY_FUNCTION(freetype, name)
+const platform::LibraryFunction FUNCTIONS[] = {VINTO_FREETYPE_FUNCTIONS(VINTO_FREETYPE_ENTRY)};
+#undef VINTO_FREETYPE_ENTRY
 
-void Forget() {
-#define VINTO_FREETYPE_FORGET(name) freetype::name = nullptr;
-    VINTO_FREETYPE_FUNCTIONS(VINTO_FREETYPE_FORGET)
-#undef VINTO_FREETYPE_FORGET
-}
+void* loaded = nullptr;
 
 }  // namespace
 
 bool LoadFreeType(std::string* error) {
-    if (loaded) return true;
-    void* opened = dlopen(FREETYPE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!opened) {
-        const char* reason = dlerror();
-        *error = reason ? reason : std::string(FREETYPE_LIBRARY) + " cannot be loaded";
-        return false;
+    if (!loaded) {
+        loaded = platform::OpenSharedLibrary(FREETYPE_LIBRARY, "libfreetype", FUNCTIONS, std::size(FUNCTIONS), error);
     }
-    const char* missing = nullptr;
-#define VINTO_FREETYPE_RESOLVE(name)                                                  \
-    freetype::name = reinterpret_cast<decltype(&::name)>(dlsym(opened, #name));       \
-    if (!freetype::name && !missing) missing = #name;
-    VINTO_FREETYPE_FUNCTIONS(VINTO_FREETYPE_RESOLVE)
-#undef VINTO_FREETYPE_RESOLVE
-    if (missing) {
-        Forget();
-        dlclose(opened);
-        *error = std::string("libfreetype has no ") + missing;
-        return false;
-    }
-    loaded = opened;
-    return true;
+    return loaded != nullptr;
 }
 
 void UnloadFreeType() {
     if (!loaded) return;
-    Forget();
-    dlclose(loaded);
+    platform::CloseSharedLibrary(loaded, FUNCTIONS, std::size(FUNCTIONS));
     loaded = nullptr;
 }
 
