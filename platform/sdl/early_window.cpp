@@ -321,12 +321,6 @@ unsigned long CreateWindow(const WindowRequest& request, const render::Canvas& c
     }
     const long pid = getpid();
     SetLongs(window, atoms[PID], XA_CARDINAL, &pid, 1);
-    const long side = std::lround(std::sqrt(static_cast<double>(request.icon.size())));
-    if (side > 0) {
-        std::vector<long> icon = {side, side};
-        icon.insert(icon.end(), request.icon.begin(), request.icon.end());
-        SetLongs(window, atoms[ICON], XA_CARDINAL, icon.data(), static_cast<int>(icon.size()));
-    }
     if (request.topmost) {
         const long above = static_cast<long>(atoms[ABOVE]);
         SetLongs(window, atoms[STATE], XA_ATOM, &above, 1);
@@ -344,6 +338,13 @@ unsigned long CreateWindow(const WindowRequest& request, const render::Canvas& c
     // With no window manager to hand it over, a new window takes the keyboard itself, as SDL's
     // windows do; the map is done by the time the server reads this.
     if (!managed) XSetInputFocus(display, window, RevertToNone, CurrentTime);
+    // The icon, the one large property, goes after the map: the picture need not wait for it.
+    const long side = std::lround(std::sqrt(static_cast<double>(request.icon.size())));
+    if (side > 0) {
+        std::vector<long> icon = {side, side};
+        icon.insert(icon.end(), request.icon.begin(), request.icon.end());
+        SetLongs(window, atoms[ICON], XA_CARDINAL, icon.data(), static_cast<int>(icon.size()));
+    }
     XFlush(display);
     windows.push_back({window, picture, false, {}});
     return window;
