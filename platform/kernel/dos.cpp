@@ -22,6 +22,7 @@
 
 #include "platform/codepage.h"
 #include "platform/kernel/dos_text.h"
+#include "platform/replace_file.h"
 #include "platform/win16.h"
 
 namespace dos {
@@ -304,19 +305,6 @@ void TrimIndexFiles(const std::string& cacheDir) {
 void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
     const std::string file = IndexFilePath(hostDir);
     if (file.empty()) return;
-    std::string temp = file + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0 && errno == ENOENT) {
-        // The first index of all: its directory is made, each missing level in turn.
-        std::string level;
-        for (const std::string& name : SplitNames(file.substr(0, file.rfind('/')))) {
-            level += "/" + name;
-            mkdir(level.c_str(), 0700);
-        }
-        temp = file + ".XXXXXX";
-        fd = mkstemp(temp.data());
-    }
-    if (fd < 0) return;
     IndexFileHeader header;
     std::memcpy(header.magic, INDEX_FILE_MAGIC, sizeof header.magic);
     header.device = static_cast<uint64_t>(index.device);
@@ -328,13 +316,7 @@ void WriteIndexFile(const std::string& hostDir, const NameIndex& index) {
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
     bytes += hostDir;
     bytes.append(reinterpret_cast<const char*>(index.hashes.data()), index.hashes.size() * sizeof(uint64_t));
-    bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), file.c_str()) != 0) {
-        unlink(temp.c_str());
-        return;
-    }
-    TrimIndexFiles(file.substr(0, file.rfind('/')));
+    if (platform::ReplaceFile(file, bytes)) TrimIndexFiles(file.substr(0, file.rfind('/')));
 }
 
 bool IsSettled(const struct stat& info) {

@@ -19,6 +19,7 @@
 
 #include "platform/codepage.h"
 #include "platform/render/freetype_library.h"
+#include "platform/replace_file.h"
 
 namespace render {
 
@@ -488,23 +489,7 @@ void WriteSnapshot(const std::string& folder, Font* font) {
     }
     out.Put(Checksum(out.Bytes().data(), out.Bytes().size()));
 
-    // The folder made where missing, as the other caches in it are.
-    const std::string parent = folder.substr(0, folder.rfind('/'));
-    if (!parent.empty()) mkdir(parent.c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
-    std::string temporary = folder + "/" + SNAPSHOT_NAME + ".XXXXXX";
-    const int file = mkstemp(temporary.data());
-    if (file < 0) return;
-    const std::string& bytes = out.Bytes();
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = write(file, bytes.data() + written, bytes.size() - written);
-        if (step <= 0) break;
-        written += static_cast<size_t>(step);
-    }
-    const bool closed = close(file) == 0;
-    const std::string name = folder + "/" + SNAPSHOT_NAME;
-    if (written != bytes.size() || !closed || rename(temporary.c_str(), name.c_str()) != 0) unlink(temporary.c_str());
+    platform::ReplaceFile(folder + "/" + SNAPSHOT_NAME, out.Bytes());
 }
 
 std::string ReadWhole(const std::string& path) {

@@ -66,17 +66,6 @@ Early* Find(unsigned long id) {
     return nullptr;
 }
 
-// The name SDL gives its windows' class, which the program's other copies look for.
-std::string ClassName() {
-    if (const char* given = std::getenv("SDL_VIDEO_X11_WMCLASS")) return given;
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "SDL_App";
-    path[length] = '\0';
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-
 void SetLongs(Window window, Atom property, Atom type, const long* values, int count) {
     XChangeProperty(display, window, property, type, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(values),
                     count);
@@ -296,7 +285,7 @@ unsigned long CreateWindow(const WindowRequest& request, const render::Canvas& c
     hints.input = True;
     hints.flags = InputHint;
     XSetWMHints(display, window, &hints);
-    std::string className = ClassName();
+    std::string className = WindowClassName();
     XClassHint classHint = {className.data(), className.data()};
     XSetClassHint(display, window, &classHint);
     // The title in Latin-1 for the old property (what has no place there shown as "?"), in

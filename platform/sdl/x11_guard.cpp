@@ -212,6 +212,16 @@ bool OtherCopysMainWindow(Display* display, Window window, const char* className
 
 }  // namespace
 
+std::string WindowClassName() {
+    if (const char* given = std::getenv("SDL_VIDEO_X11_WMCLASS")) return given;
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "SDL_App";
+    path[length] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
 bool ActivateOtherCopy() {
     if (!OnX11()) return false;
     Display* display = XOpenDisplay(nullptr);
@@ -243,12 +253,10 @@ bool ActivateOtherCopy() {
             XFree(children);
         }
     }
-    // SDL names the window's class after the program.
-    const char* className = "vinto";
-    if (const char* given = std::getenv("SDL_VIDEO_X11_WMCLASS")) className = given;
+    const std::string className = WindowClassName();
     Window found = 0;
     for (Window window : candidates) {
-        if (OtherCopysMainWindow(display, window, className)) {
+        if (OtherCopysMainWindow(display, window, className.c_str())) {
             found = window;
             break;
         }
@@ -276,6 +284,7 @@ bool ActivateOtherCopy() {
 
 #else
 
+std::string WindowClassName() { return "vinto"; }
 bool ActivateOtherCopy() { return false; }
 void MarkUndecorated(SDL_Window*) {}
 

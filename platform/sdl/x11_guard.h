@@ -5,6 +5,8 @@
 #ifndef VINTO_PLATFORM_SDL_X11_GUARD_H
 #define VINTO_PLATFORM_SDL_X11_GUARD_H
 
+#include <string>
+
 struct SDL_Window;
 struct _XDisplay;
 
@@ -32,6 +34,10 @@ bool DisplayAlone(_XDisplay* display, float* xftDpi, bool* managed = nullptr);
 // Tells any window manager, also one that starts later, to draw no frame around the window:
 // the program draws its own.
 void MarkUndecorated(SDL_Window* window);
+
+// The class SDL gives the program's windows (SDL_VIDEO_X11_WMCLASS, else the program file's
+// name), which the first window also gets and another copy looks for.
+std::string WindowClassName();
 
 // Brings the main window of another running copy of the program to the front, restored if
 // it was minimised. False when none was found or the display is not X11.
